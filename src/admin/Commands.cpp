@@ -1,0 +1,15 @@
+#include "AdminCommand.h"
+#include "Commands.h"
+
+namespace edvora {
+
+std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
+{
+    std::vector<std::unique_ptr<AdminCommand>> commands;
+    commands.push_back(makeServerCommand());
+    commands.push_back(makeInitCommand());
+    commands.push_back(makeSeedDemoCommand());
+    return commands;
+}
+
+} // namespace edvora

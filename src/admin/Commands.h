@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+namespace edvora {
+
+class AdminCommand;
+
+std::unique_ptr<AdminCommand> makeServerCommand();
+std::unique_ptr<AdminCommand> makeInitCommand();
+std::unique_ptr<AdminCommand> makeSeedDemoCommand();
+
+} // namespace edvora

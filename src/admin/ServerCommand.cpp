@@ -1,0 +1,82 @@
+#include "AdminCommand.h"
+#include "Commands.h"
+
+#include "db/ConnectionParams.h"
+#include "db/LocalServer.h"
+
+namespace edvora {
+
+namespace {
+
+class ServerCommand final : public AdminCommand {
+public:
+    QString name() const override { return QStringLiteral("server"); }
+    QString usage() const override { return QStringLiteral("start|stop|status [--dir DIR] [--port N] [--throwaway]"); }
+    QString summary() const override
+    {
+        return QStringLiteral("run this computer's private database server (socket only with --port 0)");
+    }
+
+    int run(const QStringList &args, AdminContext &context) override
+    {
+        const AdminOptions options(args, {QStringLiteral("dir"), QStringLiteral("port")},
+                                   {QStringLiteral("throwaway")});
+        if (!options.ok())
+            return context.usageError(options.error());
+        if (options.positional().size() != 1)
+            return context.usageError(QStringLiteral("server needs one of start, stop, status"));
+
+        QString folder = options.value(QStringLiteral("dir"), privateServerFolder(context.settings()));
+        if (folder.isEmpty())
+            folder = LocalServer::defaultBaseDir();
+        LocalServer server(folder);
+        const QString action = options.positional().constFirst();
+        QString error;
+        if (action == QLatin1String("start")) {
+            LocalServer::Options startOptions;
+            bool ok = true;
+            startOptions.port = options.value(QStringLiteral("port"), QStringLiteral("3307")).toInt(&ok);
+            if (!ok || startOptions.port < 0 || startOptions.port > 65535)
+                return context.usageError(QStringLiteral("--port needs a number from 0 to 65535"));
+            startOptions.durable = !options.has(QStringLiteral("throwaway"));
+            if (server.isRunning()) {
+                context.progress(QStringLiteral("The database server is already running (socket %1)").arg(server.socketPath()));
+                return 0;
+            }
+            if (!server.start(startOptions, &error, [&](const QString &m) { context.progress(m); }))
+                return context.fail(error);
+            context.progress(QStringLiteral("The database server is running (socket %1)").arg(server.socketPath()));
+            return 0;
+        }
+        if (action == QLatin1String("stop")) {
+            if (!server.isRunning()) {
+                context.progress(QStringLiteral("The database server is not running"));
+                return 0;
+            }
+            if (!server.stop(&error))
+                return context.fail(error);
+            context.progress(QStringLiteral("The database server has stopped"));
+            return 0;
+        }
+        if (action == QLatin1String("status")) {
+            if (const qint64 pid = server.runningPid()) {
+                context.progress(QStringLiteral("running (process %1, socket %2, data %3)")
+                                     .arg(pid).arg(server.socketPath(), server.dataDir()));
+                return 0;
+            }
+            context.progress(server.isInitialised() ? QStringLiteral("stopped (data %1)").arg(server.dataDir())
+                                                    : QStringLiteral("not installed (folder %1)").arg(server.baseDir()));
+            return 3;
+        }
+        return context.usageError(QStringLiteral("unknown server action \"%1\"").arg(action));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<AdminCommand> makeServerCommand()
+{
+    return std::make_unique<ServerCommand>();
+}
+
+} // namespace edvora

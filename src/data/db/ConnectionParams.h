@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace edvora {
+
+class AppSettings;
+
+// Where and as whom to connect. A non-empty socket means a server on this
+// computer reached through its Unix socket (host and port are then unused).
+struct ConnectionParams {
+    QString host = QStringLiteral("localhost");
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+    QString socket;
+
+    QString describe() const; // "localhost:3306/edvora1" or "socket /path/edvora1", for messages
+};
+
+// Opens a named QMYSQL connection (replacing one of the same name). On
+// failure the connection is removed again and error holds the server's text.
+QSqlDatabase openConnection(const ConnectionParams &params, const QString &connectionName,
+                            QString *error);
+
+// Database names go into CREATE/DROP statements, where they cannot be bound.
+bool isValidDatabaseName(const QString &name);
+
+// Connects without a database and creates it when missing, in utf8mb4.
+bool ensureDatabase(const ConnectionParams &params, QString *error);
+bool dropDatabase(const ConnectionParams &params, QString *error);
+
+// The folder of the private server the settings file allows, or empty when
+// it says PrivateServer=no.
+QString privateServerFolder(const AppSettings &settings);
+
+// The connection the settings file describes: this computer's private server
+// when the host is "localhost" and that private server is installed; otherwise the named server with its user and
+// password.
+ConnectionParams connectionFromSettings(const AppSettings &settings);
+
+} // namespace edvora

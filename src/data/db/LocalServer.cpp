@@ -1,0 +1,270 @@
+#include "LocalServer.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace edvora {
+
+namespace {
+
+QString osUserName()
+{
+    if (const passwd *entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::fromLocal8Bit(qgetenv("USER"));
+}
+
+QString findServerProgram(const QString &name)
+{
+    const QStringList extra{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
+                            QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin")};
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(name, extra);
+    return path;
+}
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+LocalServer::LocalServer(QString baseDir) : m_baseDir(QDir(baseDir).absolutePath()) {}
+
+QString LocalServer::defaultBaseDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/edvora/server");
+}
+
+QString LocalServer::dataDir() const { return m_baseDir + QStringLiteral("/data"); }
+QString LocalServer::configFile() const { return m_baseDir + QStringLiteral("/server.cnf"); }
+QString LocalServer::pidFile() const { return m_baseDir + QStringLiteral("/server.pid"); }
+QString LocalServer::logFile() const { return m_baseDir + QStringLiteral("/server.log"); }
+
+QString LocalServer::socketPath() const
+{
+    // A Unix socket path may not exceed about 100 bytes; deep folders get a
+    // socket in the temporary folder, named after the folder so it is stable.
+    const QString inside = m_baseDir + QStringLiteral("/server.sock");
+    if (inside.toLocal8Bit().size() < 100)
+        return inside;
+    const QByteArray hash = QCryptographicHash::hash(m_baseDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QDir::tempPath() + QStringLiteral("/edvora-") + QString::fromLatin1(hash) + QStringLiteral(".sock");
+}
+
+bool LocalServer::isInitialised() const
+{
+    return QFileInfo::exists(dataDir() + QStringLiteral("/mysql"));
+}
+
+qint64 LocalServer::runningPid() const
+{
+    QFile file(pidFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = file.readAll().trimmed().toLongLong();
+    return processAlive(pid) ? pid : 0;
+}
+
+bool LocalServer::isRunning() const
+{
+    return runningPid() != 0;
+}
+
+ConnectionParams LocalServer::connectionParams(const QString &database) const
+{
+    ConnectionParams params;
+    params.host = QStringLiteral("localhost");
+    params.socket = socketPath();
+    params.user = osUserName();
+    params.database = database;
+    return params;
+}
+
+bool LocalServer::writeConfig(const Options &options, QString *error) const
+{
+    QStringList lines{
+        QStringLiteral("# Written by edvora-admin at every start; edit the options there, not here."),
+        QStringLiteral("[mysqld]"),
+        QStringLiteral("datadir=%1").arg(dataDir()),
+        QStringLiteral("socket=%1").arg(socketPath()),
+        QStringLiteral("pid-file=%1").arg(pidFile()),
+        QStringLiteral("log-error=%1").arg(logFile()),
+        QStringLiteral("lower_case_table_names=1"),
+        QStringLiteral("character-set-server=utf8mb4"),
+        QStringLiteral("collation-server=utf8mb4_unicode_ci"),
+        QStringLiteral("skip-name-resolve"),
+        QStringLiteral("innodb_buffer_pool_size=128M"),
+    };
+    if (options.port > 0) {
+        lines << QStringLiteral("bind-address=127.0.0.1") << QStringLiteral("port=%1").arg(options.port);
+    } else {
+        lines << QStringLiteral("skip-networking");
+    }
+    if (!options.durable) {
+        lines << QStringLiteral("innodb_flush_log_at_trx_commit=0")
+              << QStringLiteral("innodb_doublewrite=0")
+              << QStringLiteral("sync_binlog=0")
+              << QStringLiteral("innodb_flush_method=nosync");
+    }
+    if (geteuid() == 0)
+        lines << QStringLiteral("user=root");
+    QFile file(configFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(configFile(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool LocalServer::initialise(QString *error, const Progress &progress) const
+{
+    const QString installer = findServerProgram(QStringLiteral("mariadb-install-db"));
+    if (installer.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("mariadb-install-db not found; install the package mariadb-server");
+        return false;
+    }
+    if (progress)
+        progress(QStringLiteral("Initialising a new database server in %1").arg(dataDir()));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args{QStringLiteral("--defaults-file=%1").arg(configFile()),
+                     QStringLiteral("--auth-root-authentication-method=socket"),
+                     QStringLiteral("--skip-test-db")};
+    if (geteuid() != 0)
+        args << QStringLiteral("--auth-root-socket-user=%1").arg(osUserName());
+    process.start(installer, args);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        if (error) {
+            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+            *error = QStringLiteral("initialising the server failed: %1")
+                         .arg(output.section(QLatin1Char('\n'), -3).simplified());
+        }
+        QDir(dataDir()).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+bool LocalServer::start(const Options &options, QString *error, const Progress &progress)
+{
+    if (isRunning())
+        return true;
+    if (!QDir().mkpath(m_baseDir)) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1").arg(m_baseDir);
+        return false;
+    }
+    QFile::setPermissions(m_baseDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!writeConfig(options, error))
+        return false;
+    if (!isInitialised() && !initialise(error, progress))
+        return false;
+
+    const QString server = findServerProgram(QStringLiteral("mariadbd"));
+    if (server.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("mariadbd not found; install the package mariadb-server");
+        return false;
+    }
+    QFile::remove(pidFile());
+    QFile::remove(socketPath());
+    if (progress)
+        progress(QStringLiteral("Starting the database server"));
+    qint64 pid = 0;
+    QProcess process;
+    process.setProgram(server);
+    process.setArguments({QStringLiteral("--defaults-file=%1").arg(configFile())});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(logFile(), QIODevice::Append);
+    if (!process.startDetached(&pid)) {
+        if (error)
+            *error = QStringLiteral("cannot run %1").arg(server);
+        return false;
+    }
+    return waitUntilReady(pid, error);
+}
+
+bool LocalServer::waitUntilReady(qint64 pid, QString *error) const
+{
+    const QDeadlineTimer deadline(60000);
+    const QString probe = QStringLiteral("edvora-probe-") + QUuid::createUuid().toString(QUuid::Id128);
+    while (!deadline.hasExpired()) {
+        if (!processAlive(pid)) {
+            if (error)
+                *error = QStringLiteral("the database server stopped at start: %1").arg(logTail());
+            return false;
+        }
+        if (QFileInfo::exists(socketPath())) {
+            QString ignored;
+            bool ready = false;
+            {
+                QSqlDatabase db = openConnection(connectionParams(QString()), probe, &ignored);
+                ready = db.isOpen();
+            }
+            QSqlDatabase::removeDatabase(probe);
+            if (ready)
+                return true;
+        }
+        QThread::msleep(100);
+    }
+    if (error)
+        *error = QStringLiteral("the database server did not answer within a minute: %1").arg(logTail());
+    return false;
+}
+
+bool LocalServer::stop(QString *error)
+{
+    const qint64 pid = runningPid();
+    if (pid == 0)
+        return true;
+    if (::kill(pid_t(pid), SIGTERM) != 0) {
+        if (error)
+            *error = QStringLiteral("cannot stop the database server (process %1)").arg(pid);
+        return false;
+    }
+    const QDeadlineTimer deadline(120000);
+    while (processAlive(pid)) {
+        if (deadline.hasExpired()) {
+            if (error)
+                *error = QStringLiteral("the database server (process %1) did not stop within two minutes").arg(pid);
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+QString LocalServer::logTail() const
+{
+    QFile file(logFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no log at %1").arg(logFile());
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (it->contains(QLatin1String("[ERROR]")))
+            return it->section(QLatin1String("[ERROR]"), 1).trimmed();
+    }
+    return lines.isEmpty() ? QStringLiteral("see %1").arg(logFile()) : lines.constLast().trimmed();
+}
+
+} // namespace edvora

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ConnectionParams.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace edvora {
+
+// A private MariaDB server for a single computer, kept in one folder of the
+// user's data (or any folder the caller names, as the tests do). It is
+// initialised on first start with case-insensitive table names, listens on a
+// Unix socket inside that folder and, when a port is given, on the loopback
+// address only. The server outlives the process that started it; a second
+// start finds the running server and leaves it alone.
+//
+// Accounts: the folder's owner connects as himself through the socket
+// (MariaDB's unix_socket authentication), so no password exists to be
+// stored or leaked.
+class LocalServer {
+public:
+    struct Options {
+        int port = 3307;        // 0: socket only, no TCP at all
+        bool durable = true;    // false trades crash safety for speed (throw-away test servers)
+    };
+
+    explicit LocalServer(QString baseDir);
+
+    static QString defaultBaseDir();
+
+    const QString &baseDir() const { return m_baseDir; }
+    QString dataDir() const;
+    QString socketPath() const;
+    QString configFile() const;
+    QString pidFile() const;
+    QString logFile() const;
+
+    bool isInitialised() const;
+    bool isRunning() const;
+    qint64 runningPid() const; // 0 when not running
+
+    using Progress = std::function<void(const QString &)>;
+    bool start(const Options &options, QString *error, const Progress &progress = {});
+    bool stop(QString *error);
+
+    // Connection to this server as the folder's owner.
+    ConnectionParams connectionParams(const QString &database) const;
+
+private:
+    bool writeConfig(const Options &options, QString *error) const;
+    bool initialise(QString *error, const Progress &progress) const;
+    bool waitUntilReady(qint64 pid, QString *error) const;
+    QString logTail() const;
+
+    QString m_baseDir;
+};
+
+} // namespace edvora
