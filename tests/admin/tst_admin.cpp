@@ -78,6 +78,9 @@ private Q_SLOTS:
     void initTwiceThenDemoOnce()
     {
         const QString database = QStringLiteral("t_admin");
+        const edvora::ConnectionParams params =
+            edvora::LocalServer(TestDatabase::serverDir()).connectionParams(database);
+        QVERIFY(edvora::dropDatabase(params, nullptr)); // left over from an interrupted run
         writeSettings(QStringLiteral("[Connection]\nDatabase=%1\nPrivateServer=%2\n")
                           .arg(database, TestDatabase::serverDir()).toUtf8());
         Run run = admin({"init"});
@@ -97,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith("running"));
 
-        QVERIFY(edvora::dropDatabase(edvora::LocalServer(TestDatabase::serverDir()).connectionParams(database), nullptr));
+        QVERIFY(edvora::dropDatabase(params, nullptr));
     }
 };
 
