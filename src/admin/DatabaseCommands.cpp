@@ -2,6 +2,9 @@
 #include "Commands.h"
 
 #include "db/SchemaInstaller.h"
+#include "settings/AppSettings.h"
+
+#include <QFile>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,6 +42,40 @@ public:
         return 0;
     }
 };
+
+// This computer's counters must start past the demo's numbers, the
+// timetable settings must match its teachers and classes, and the house list
+// must name its houses; a school's own house list is never replaced.
+bool prepareWorkingFolder(QSqlDatabase db, AdminContext &context, QString *error)
+{
+    auto scalar = [&](const char *sql) {
+        QSqlQuery query(db);
+        return query.exec(QString::fromLatin1(sql)) && query.next() ? query.value(0).toInt() : 0;
+    };
+    const AppSettings &settings = context.settings();
+    using namespace SettingKeys;
+    const bool ok = settings.setInteger(LastStudentId, scalar("SELECT COALESCE(MAX(STUDID), 0) + 1 FROM studmast"))
+                    && settings.setInteger(LastSubjectId, scalar("SELECT COALESCE(MAX(SID), 0) + 1 FROM submast"))
+                    && settings.setInteger(TimetableTeachers, scalar("SELECT COUNT(*) FROM teacher"))
+                    && settings.setInteger(TimetableClasses, scalar("SELECT COUNT(*) FROM clmast WHERE CLCODE < 90"));
+    if (!ok) {
+        *error = QStringLiteral("cannot write the settings file %1").arg(settings.path());
+        return false;
+    }
+    QFile houses(QStringLiteral("house.txt"));
+    if (!houses.exists()) {
+        QSqlQuery query(db);
+        QStringList names;
+        if (query.exec(QStringLiteral("SELECT DISTINCT HOUSE FROM studmast WHERE HOUSE <> '' ORDER BY HOUSE")))
+            while (query.next())
+                names << query.value(0).toString();
+        if (!houses.open(QIODevice::WriteOnly) || houses.write((names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
+            *error = QStringLiteral("cannot write house.txt: %1").arg(houses.errorString());
+            return false;
+        }
+    }
+    return true;
+}
 
 class SeedDemoCommand final : public AdminCommand {
 public:
@@ -84,6 +121,8 @@ public:
         }
         if (!db.commit())
             return context.fail(db.lastError().text().trimmed());
+        if (!prepareWorkingFolder(db, context, &error))
+            return context.fail(error);
         context.progress(QStringLiteral("The demo school is loaded"));
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "db/ConnectionParams.h"
 #include "db/LocalServer.h"
+#include "settings/AppSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,9 @@ private Q_SLOTS:
 
         run = admin({"seed-demo"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const edvora::AppSettings settings(QDir(m_folder.path()).filePath("edvora.ini"));
+        QCOMPARE(settings.integer(edvora::SettingKeys::LastStudentId), 201); // past the demo's students
+        QVERIFY(QFile::exists(QDir(m_folder.path()).filePath("house.txt")));
         run = admin({"seed-demo"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("already holds students"), qPrintable(run.err));
