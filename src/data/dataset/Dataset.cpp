@@ -661,6 +661,8 @@ void Dataset::setState(DatasetState state)
         return;
     m_state = state;
     Q_EMIT stateChanged(state);
+    if (m_stateObserver)
+        m_stateObserver();
 }
 
 // ---- model --------------------------------------------------------------

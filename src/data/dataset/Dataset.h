@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/ClaimableDataset.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlDatabase>
@@ -31,7 +33,7 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 //
 // Read-only datasets are queries (setQuery); table datasets (setTable) can
 // write, by primary key, with bound values only.
-class Dataset : public QAbstractTableModel {
+class Dataset : public QAbstractTableModel, public ClaimableDataset {
     Q_OBJECT
 
 public:
@@ -84,7 +86,7 @@ public:
     void close();
     bool refresh(); // reads the rows again and keeps the current row by key where it can
     bool isActive() const { return m_state != DatasetState::Inactive; }
-    DatasetState state() const { return m_state; }
+    DatasetState state() const override { return m_state; }
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     QString lastError() const { return m_lastError; }
     QSqlDatabase database() const { return m_db; }
@@ -117,12 +119,14 @@ public:
     bool isModified(const QString &field) const;
 
     // ---- editing --------------------------------------------------------
-    bool insert();
+    bool insert() override;
     bool edit();
-    bool post();
+    bool post() override;
     void cancel();
     bool remove();
     bool canModify() const { return !m_table.isEmpty(); }
+    // The shared New/Save commands follow the state of the dataset they act on.
+    void setStateObserver(std::function<void()> observer) override { m_stateObserver = std::move(observer); }
 
     // ---- model ----------------------------------------------------------
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -192,6 +196,7 @@ private:
     int m_insertedAt = -1;
     int m_calcRow = -1;                 // row whose calculated fields are being computed
     QString m_lastError;
+    std::function<void()> m_stateObserver;
 };
 
 } // namespace edvora
