@@ -1,0 +1,374 @@
+#include "DataGrid.h"
+
+#include "DatasetErrors.h"
+#include "Prompter.h"
+#include "core/LocaleFormats.h"
+#include "dataset/Dataset.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace edvora {
+
+namespace {
+
+bool isNumeric(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The dataset as the grid shows it: the grid's own titles, check-box flags,
+// dates in the short date format, and editing only where the grid allows.
+class DataGridModel : public QIdentityProxyModel {
+public:
+    explicit DataGridModel(DataGrid *grid) : QIdentityProxyModel(grid), m_grid(grid) {}
+
+    const DataGrid::Column *column(int section) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        if (!ds || section < 0 || section >= ds->fieldNames().size())
+            return nullptr;
+        const QString &field = ds->fieldNames().at(section);
+        for (const DataGrid::Column &column : m_grid->m_columns)
+            if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+                return &column;
+        return nullptr;
+    }
+
+    bool hasLookupEditor(int section) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        return ds && section >= 0 && section < ds->fieldNames().size()
+               && m_grid->m_lookups.contains(ds->fieldNames().at(section).toLower());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            if (const DataGrid::Column *shown = column(section); shown && !shown->title.isEmpty())
+                return shown->title;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const DataGrid::Column *shown = column(index.column());
+        if (shown && shown->check) {
+            if (role == Qt::CheckStateRole) {
+                const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
+                return value.toDouble() != 0 ? Qt::Checked : Qt::Unchecked;
+            }
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return {};
+        }
+        if (role == Qt::DisplayRole) {
+            const QVariant value = QIdentityProxyModel::data(index, role);
+            if (value.typeId() == QMetaType::QDate && !value.isNull())
+                return LocaleFormats::formatDate(value.toDate());
+            if (value.typeId() == QMetaType::Char || value.typeId() == QMetaType::SChar
+                || value.typeId() == QMetaType::UChar)
+                return value.toInt();
+            return value;
+        }
+        if (role == Qt::TextAlignmentRole) {
+            if (isNumeric(QIdentityProxyModel::data(index, Qt::EditRole)))
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+        const DataGrid::Column *shown = column(index.column());
+        const Dataset *ds = m_grid->m_dataset;
+        const bool writable = m_grid->m_editable && ds && ds->canModify() && !(shown && shown->readOnly);
+        if (!writable) {
+            flags &= ~Qt::ItemIsEditable;
+        } else if (shown && shown->check) {
+            flags &= ~Qt::ItemIsEditable;
+            flags |= Qt::ItemIsUserCheckable;
+        } else if (hasLookupEditor(index.column())) {
+            flags |= Qt::ItemIsEditable;
+        }
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        if (!ds || !index.isValid())
+            return false;
+        const QString field = ds->fieldNames().value(index.column());
+        const DataGrid::Column *shown = column(index.column());
+        if (shown && shown->check) {
+            if (role != Qt::CheckStateRole)
+                return false;
+            return m_grid->store(index.row(), field, value.toInt() == Qt::Checked ? 1 : 0);
+        }
+        if (role != Qt::EditRole)
+            return false;
+        return m_grid->store(index.row(), field, value);
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// Drop-down editor for looked-up columns: shows the names, stores the key.
+class LookupDelegate : public QStyledItemDelegate {
+public:
+    explicit LookupDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const DataGrid::LookupEditor *lookup = lookupFor(index);
+        if (!lookup)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        const LookupList items = lookup->items ? lookup->items() : LookupList();
+        for (const LookupList::Item &item : items.items())
+            combo->addItem(item.text, item.key);
+        return combo;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const DataGrid::LookupEditor *lookup = lookupFor(index);
+        if (!lookup) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        auto *combo = static_cast<QComboBox *>(editor);
+        const QVariant key = m_grid->m_dataset->valueAt(index.row(), lookup->keyField);
+        int position = -1;
+        for (int i = 0; i < combo->count() && position < 0 && !key.isNull(); ++i)
+            if (combo->itemData(i).toString() == key.toString())
+                position = i;
+        combo->setCurrentIndex(position);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const DataGrid::LookupEditor *lookup = lookupFor(index);
+        if (!lookup) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        auto *combo = static_cast<QComboBox *>(editor);
+        if (combo->currentIndex() < 0)
+            return;
+        const QVariant key = combo->currentData();
+        if (key.toString() != m_grid->m_dataset->valueAt(index.row(), lookup->keyField).toString())
+            m_grid->store(index.row(), lookup->keyField, key);
+    }
+
+private:
+    const DataGrid::LookupEditor *lookupFor(const QModelIndex &index) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        if (!ds || !index.isValid())
+            return nullptr;
+        auto it = m_grid->m_lookups.constFind(ds->fieldNames().value(index.column()).toLower());
+        return it == m_grid->m_lookups.constEnd() ? nullptr : &it.value();
+    }
+
+    DataGrid *m_grid;
+};
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new LookupDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The view and its selection model have seen the change by now.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataset(Dataset *dataset)
+{
+    if (m_dataset == dataset)
+        return;
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_dataset = dataset;
+    if (dataset) {
+        // While rows come and go the view moves its own current row; only
+        // the user's moves are passed on to the dataset. These are connected
+        // before the grid's model so the flag is up before the view reacts,
+        // and lowered on the grid's model after the view has reacted.
+        auto changing = [this] { m_syncing = true; };
+        m_connections << connect(dataset, &QAbstractItemModel::rowsAboutToBeInserted, this, changing)
+                      << connect(dataset, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing)
+                      << connect(dataset, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    }
+    m_model->setSourceModel(dataset);
+    if (dataset) {
+        auto changed = [this] {
+            m_syncing = false;
+            followDataset();
+        };
+        m_connections << connect(m_model, &QAbstractItemModel::rowsInserted, this, changed)
+                      << connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed)
+                      << connect(m_model, &QAbstractItemModel::modelReset, this, changed)
+                      << connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::followDataset)
+                      << connect(dataset, &Dataset::stateChanged, this, [this] { viewport()->update(); });
+    }
+    applyColumns();
+    followDataset();
+}
+
+void DataGrid::setColumns(const QList<Column> &columns)
+{
+    m_columns = columns;
+    applyColumns();
+}
+
+void DataGrid::setEditable(bool editable)
+{
+    m_editable = editable;
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::setLookupEditor(const QString &field, const QString &keyField, std::function<LookupList()> items)
+{
+    m_lookups.insert(field.toLower(), {keyField, std::move(items)});
+}
+
+int DataGrid::sourceColumn(const QString &field) const
+{
+    return m_dataset ? m_dataset->fieldIndex(field) : -1;
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    const int logical = sourceColumn(field);
+    return logical < 0 || isColumnHidden(logical) ? -1 : horizontalHeader()->visualIndex(logical);
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    const int count = m_model->columnCount();
+    for (int logical = 0; logical < count; ++logical)
+        setColumnHidden(logical, !m_columns.isEmpty());
+    int visual = 0;
+    for (const Column &column : std::as_const(m_columns)) {
+        const int logical = sourceColumn(column.field);
+        if (logical < 0)
+            continue; // fields are known once the dataset is open
+        setColumnHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        if (column.width >= 0)
+            setColumnWidth(logical, column.width);
+    }
+}
+
+void DataGrid::followDataset()
+{
+    if (m_syncing)
+        return;
+    Dataset *ds = m_dataset;
+    const int row = ds ? ds->currentRow() : -1;
+    if (currentIndex().isValid() && currentIndex().row() == row)
+        return;
+    m_syncing = true;
+    if (row < 0) {
+        setCurrentIndex(QModelIndex());
+    } else {
+        int column = currentIndex().isValid() ? currentIndex().column() : -1;
+        for (int visual = 0; (column < 0 || isColumnHidden(column)) && visual < m_model->columnCount(); ++visual)
+            column = horizontalHeader()->logicalIndex(visual);
+        if (column < 0)
+            column = 0;
+        const QModelIndex target = m_model->index(row, column);
+        setCurrentIndex(target);
+        scrollTo(target);
+    }
+    m_syncing = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    Dataset *ds = m_dataset;
+    if (m_syncing || !ds || !current.isValid() || current.row() == ds->currentRow())
+        return;
+    const int wanted = current.row();
+    runReported(ds, this, [ds, wanted] {
+        const bool wasEditing = ds->isEditing();
+        return ds->setCurrentRow(wanted) || !(wasEditing && ds->isEditing());
+    });
+    // The row being edited could not be posted: stay on it.
+    if (ds->currentRow() != wanted) {
+        m_syncing = true;
+        setCurrentIndex(ds->currentRow() < 0 ? QModelIndex() : m_model->index(ds->currentRow(), current.column()));
+        m_syncing = false;
+    }
+}
+
+bool DataGrid::store(int row, const QString &field, const QVariant &value)
+{
+    Dataset *ds = m_dataset;
+    if (!ds)
+        return false;
+    return runReported(ds, this, [&] {
+        // Leaving another row fails only when it cannot be posted.
+        if (row != ds->currentRow() && !ds->setCurrentRow(row))
+            return false;
+        return ds->setValue(field, value);
+    });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    Dataset *ds = m_dataset;
+    if (m_editable && ds && ds->isActive() && ds->canModify() && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+            runReported(ds, this, [ds] { return ds->insert(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            if (ds->currentRow() >= 0
+                && (m_deleteQuestion.isEmpty() || Prompter::current().confirm(this, m_deleteQuestion)))
+                runReported(ds, this, [ds] { return ds->remove(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Escape && ds->isEditing()) {
+            ds->cancel();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace edvora

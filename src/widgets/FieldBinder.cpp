@@ -1,0 +1,384 @@
+#include "FieldBinder.h"
+
+#include "DatasetErrors.h"
+#include "LookupCombo.h"
+#include "core/LocaleFormats.h"
+#include "dataset/Dataset.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextCursor>
+
+namespace edvora {
+
+namespace {
+
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QString displayText(const QVariant &value)
+{
+    if (isNull(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return LocaleFormats::formatDate(value.toDate());
+    case QMetaType::QTime:
+        return LocaleFormats::formatTime(value.toTime());
+    case QMetaType::QDateTime:
+        return LocaleFormats::formatDate(value.toDateTime().date()) + QLatin1Char(' ')
+               + LocaleFormats::formatTime(value.toDateTime().time());
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return QString::number(value.toInt());
+    default:
+        return value.toString();
+    }
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Flag columns come back as small integers; compare numbers as numbers.
+bool sameValue(const QVariant &stored, const QVariant &wanted)
+{
+    if (isNull(stored) || isNull(wanted))
+        return isNull(stored) && isNull(wanted);
+    if (isNumber(wanted)) {
+        bool ok = false;
+        const double number = stored.toDouble(&ok);
+        return ok && number == wanted.toDouble();
+    }
+    return displayText(stored) == displayText(wanted);
+}
+
+QVariant textValue(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(QWidget *parent, Dataset *dataset) : QObject(parent), m_parent(parent)
+{
+    setDataset(dataset);
+}
+
+FieldBinder::~FieldBinder() = default;
+
+void FieldBinder::setDataset(Dataset *dataset)
+{
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_dataset = dataset;
+    if (dataset) {
+        auto showAll = [this] { refresh(); };
+        m_connections << connect(dataset, &Dataset::currentRowChanged, this, showAll)
+                      << connect(dataset, &QAbstractItemModel::modelReset, this, showAll)
+                      << connect(dataset, &Dataset::stateChanged, this, showAll)
+                      << connect(dataset, &QAbstractItemModel::dataChanged, this,
+                                 [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                                     const int row = m_dataset ? m_dataset->currentRow() : -1;
+                                     if (row >= topLeft.row() && row <= bottomRight.row())
+                                         refresh();
+                                 });
+    }
+    refresh();
+}
+
+void FieldBinder::add(QObject *editor, const QString &field, Kind kind, const QVariant &checked,
+                      const QVariant &unchecked, const QStringList &values)
+{
+    unbind(editor);
+    m_bindings.append({editor, field, kind, checked, unchecked, values});
+    connect(editor, &QObject::destroyed, this, [this](QObject *gone) { unbind(gone); });
+    show(m_bindings.constLast());
+}
+
+void FieldBinder::bind(QLineEdit *editor, const QString &field)
+{
+    add(editor, field, Kind::LineEdit);
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QPlainTextEdit *editor, const QString &field)
+{
+    add(editor, field, Kind::PlainText);
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QDateEdit *editor, const QString &field)
+{
+    // The minimum date, shown blank, stands for "no date".
+    if (editor->specialValueText().isEmpty())
+        editor->setSpecialValueText(QStringLiteral(" "));
+    editor->setDisplayFormat(LocaleFormats::shortDateFormat());
+    add(editor, field, Kind::Date);
+    connect(editor, &QDateEdit::dateChanged, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QCheckBox *editor, const QString &field, const QVariant &checked, const QVariant &unchecked)
+{
+    add(editor, field, Kind::Check, checked, unchecked);
+    connect(editor, &QCheckBox::toggled, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QComboBox *editor, const QString &field)
+{
+    add(editor, field, Kind::Combo);
+    if (editor->isEditable())
+        connect(editor, &QComboBox::editTextChanged, this, [this, editor] { write(editor); });
+    else
+        connect(editor, &QComboBox::currentIndexChanged, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(LookupCombo *editor, const QString &field)
+{
+    add(editor, field, Kind::Lookup);
+    connect(editor, &LookupCombo::keyActivated, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QSpinBox *editor, const QString &field)
+{
+    add(editor, field, Kind::Spin);
+    connect(editor, &QSpinBox::valueChanged, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QDoubleSpinBox *editor, const QString &field)
+{
+    add(editor, field, Kind::DoubleSpin);
+    connect(editor, &QDoubleSpinBox::valueChanged, this, [this, editor] { write(editor); });
+}
+
+void FieldBinder::bind(QButtonGroup *group, const QString &field, const QStringList &values)
+{
+    add(group, field, Kind::Choice, {}, {}, values);
+    connect(group, &QButtonGroup::idToggled, this, [this, group](int, bool checked) {
+        if (checked)
+            write(group);
+    });
+}
+
+void FieldBinder::bind(QLabel *label, const QString &field)
+{
+    add(label, field, Kind::Label);
+}
+
+void FieldBinder::unbind(QObject *editor)
+{
+    for (int i = int(m_bindings.size()) - 1; i >= 0; --i) {
+        if (m_bindings[i].editor == editor || m_bindings[i].editor.isNull()) {
+            if (m_bindings[i].editor)
+                m_bindings[i].editor->disconnect(this);
+            m_bindings.removeAt(i);
+        }
+    }
+}
+
+FieldBinder::Binding *FieldBinder::find(QObject *editor)
+{
+    for (Binding &binding : m_bindings)
+        if (binding.editor == editor)
+            return &binding;
+    return nullptr;
+}
+
+void FieldBinder::refresh()
+{
+    for (const Binding &binding : std::as_const(m_bindings))
+        if (binding.editor && binding.editor != m_writing)
+            show(binding);
+}
+
+void FieldBinder::show(const Binding &binding)
+{
+    QObject *editor = binding.editor;
+    if (!editor)
+        return;
+    Dataset *ds = m_dataset;
+    const QVariant value = ds && ds->isActive() && ds->currentRow() >= 0 ? ds->value(binding.field) : QVariant();
+
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    switch (binding.kind) {
+    case Kind::LineEdit: {
+        auto *edit = static_cast<QLineEdit *>(editor);
+        const QString text = displayText(value);
+        if (edit->text() != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(text);
+            if (edit->hasFocus())
+                edit->setCursorPosition(qMin(cursor, int(text.size())));
+        }
+        break;
+    }
+    case Kind::PlainText: {
+        auto *edit = static_cast<QPlainTextEdit *>(editor);
+        const QString text = displayText(value);
+        if (edit->toPlainText() != text) {
+            const int cursor = edit->textCursor().position();
+            edit->setPlainText(text);
+            if (edit->hasFocus()) {
+                QTextCursor moved = edit->textCursor();
+                moved.setPosition(qMin(cursor, int(text.size())));
+                edit->setTextCursor(moved);
+            }
+        }
+        break;
+    }
+    case Kind::Date: {
+        auto *edit = static_cast<QDateEdit *>(editor);
+        const QDate date = isNull(value) ? QDate() : value.toDate();
+        edit->setDate(date.isValid() ? date : edit->minimumDate());
+        break;
+    }
+    case Kind::Check:
+        static_cast<QCheckBox *>(editor)->setChecked(sameValue(value, binding.checked));
+        break;
+    case Kind::Combo: {
+        auto *combo = static_cast<QComboBox *>(editor);
+        int index = -1;
+        bool carriesData = false;
+        for (int i = 0; i < combo->count() && !carriesData; ++i)
+            carriesData = combo->itemData(i).isValid();
+        for (int i = 0; i < combo->count() && index < 0 && !isNull(value); ++i) {
+            const QVariant item = carriesData ? combo->itemData(i) : QVariant(combo->itemText(i));
+            if (sameValue(value, item))
+                index = i;
+        }
+        if (combo->isEditable()) {
+            const QString text = displayText(value);
+            if (combo->currentText() != text) {
+                combo->setCurrentIndex(index);
+                combo->setEditText(text);
+            }
+        } else {
+            combo->setCurrentIndex(index);
+        }
+        break;
+    }
+    case Kind::Lookup:
+        static_cast<LookupCombo *>(editor)->setKey(value);
+        break;
+    case Kind::Spin: {
+        auto *spin = static_cast<QSpinBox *>(editor);
+        spin->setValue(isNull(value) ? spin->minimum() : value.toInt());
+        break;
+    }
+    case Kind::DoubleSpin: {
+        auto *spin = static_cast<QDoubleSpinBox *>(editor);
+        spin->setValue(isNull(value) ? spin->minimum() : value.toDouble());
+        break;
+    }
+    case Kind::Choice: {
+        auto *group = static_cast<QButtonGroup *>(editor);
+        int id = -1;
+        for (int i = 0; i < binding.values.size() && id < 0 && !isNull(value); ++i)
+            if (sameValue(value, binding.values[i]))
+                id = i;
+        if (QAbstractButton *button = group->button(id)) {
+            button->setChecked(true);
+        } else if (QAbstractButton *checked = group->checkedButton()) {
+            const bool exclusive = group->exclusive();
+            group->setExclusive(false);
+            checked->setChecked(false);
+            group->setExclusive(exclusive);
+        }
+        break;
+    }
+    case Kind::Label:
+        static_cast<QLabel *>(editor)->setText(displayText(value));
+        break;
+    }
+    m_showing = wasShowing;
+}
+
+QVariant FieldBinder::editorValue(const Binding &binding) const
+{
+    QObject *editor = binding.editor;
+    switch (binding.kind) {
+    case Kind::LineEdit:
+        return textValue(static_cast<QLineEdit *>(editor)->text());
+    case Kind::PlainText:
+        return textValue(static_cast<QPlainTextEdit *>(editor)->toPlainText());
+    case Kind::Date: {
+        auto *edit = static_cast<QDateEdit *>(editor);
+        return edit->date() == edit->minimumDate() ? QVariant() : QVariant(edit->date());
+    }
+    case Kind::Check:
+        return static_cast<QCheckBox *>(editor)->isChecked() ? binding.checked : binding.unchecked;
+    case Kind::Combo: {
+        auto *combo = static_cast<QComboBox *>(editor);
+        if (combo->isEditable())
+            return textValue(combo->currentText());
+        if (combo->currentIndex() < 0)
+            return {};
+        const QVariant data = combo->currentData();
+        return data.isValid() ? data : textValue(combo->currentText());
+    }
+    case Kind::Lookup:
+        return static_cast<LookupCombo *>(editor)->key();
+    case Kind::Spin:
+        return static_cast<QSpinBox *>(editor)->value();
+    case Kind::DoubleSpin:
+        return static_cast<QDoubleSpinBox *>(editor)->value();
+    case Kind::Choice: {
+        const int id = static_cast<QButtonGroup *>(editor)->checkedId();
+        return id >= 0 && id < binding.values.size() ? QVariant(binding.values[id]) : QVariant();
+    }
+    case Kind::Label:
+        break;
+    }
+    return {};
+}
+
+void FieldBinder::write(QObject *editor)
+{
+    if (m_showing || m_writing)
+        return;
+    Dataset *ds = m_dataset;
+    Binding *binding = find(editor);
+    if (!ds || !binding || binding->kind == Kind::Label)
+        return;
+    const QString field = binding->field;
+    const QVariant value = editorValue(*binding);
+
+    m_writing = editor;
+    runReported(ds, m_parent, [&] { return ds->setValue(field, value); });
+    m_writing = nullptr;
+
+    // Shows what was stored: the value a rule accepted (perhaps changed, as
+    // upper case), or the old value again when it was refused.
+    if (Binding *still = find(editor))
+        show(*still);
+}
+
+} // namespace edvora

@@ -1,0 +1,22 @@
+target_sources(edvora_widgets PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DatasetErrors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DatasetErrors.h
+    ${CMAKE_CURRENT_LIST_DIR}/RecordNavigator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordNavigator.h
+    ${CMAKE_CURRENT_LIST_DIR}/LookupList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LookupList.h
+    ${CMAKE_CURRENT_LIST_DIR}/LookupCombo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LookupCombo.h
+    ${CMAKE_CURRENT_LIST_DIR}/FieldBinder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FieldBinder.h
+    ${CMAKE_CURRENT_LIST_DIR}/DataGrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DataGrid.h
+    ${CMAKE_CURRENT_LIST_DIR}/FindQuery.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FindQuery.h
+    ${CMAKE_CURRENT_LIST_DIR}/FindPanel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FindPanel.h
+    ${CMAKE_CURRENT_LIST_DIR}/PictureBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureBox.h
+    ${CMAKE_CURRENT_LIST_DIR}/PictureViewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureViewer.h
+)
