@@ -9,6 +9,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeServerCommand());
     commands.push_back(makeInitCommand());
     commands.push_back(makeSeedDemoCommand());
+    commands.push_back(makeTemplatesCommand());
     return commands;
 }
 

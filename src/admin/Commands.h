@@ -9,5 +9,6 @@ class AdminCommand;
 std::unique_ptr<AdminCommand> makeServerCommand();
 std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
+std::unique_ptr<AdminCommand> makeTemplatesCommand();
 
 } // namespace edvora

@@ -7,6 +7,9 @@
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
 #include "shell/ui/users/TfrmUserManager.h"
+#include "masters/ui/MasterScreens.h"
+#include "students/ui/staff/TfrmStfAppln.h"
+#include "students/ui/studmast/TfrmStudMast.h"
 
 #include <QDir>
 
@@ -94,6 +97,12 @@ void StartUp::createScreens()
 
     m_userManager = std::make_unique<TfrmUserManager>(m_data->myconn(), m_main.get());
     m_main->setScreen(QStringLiteral("mnuUserManager"), m_userManager.get());
+
+    // The task screens live as children of the main window for the whole run.
+    for (const auto &[item, screen] : createMasterScreens(*m_data, m_main.get()))
+        m_main->setScreen(item, screen);
+    m_main->setScreen(QStringLiteral("mnuStudentMaster"), new TfrmStudMast(*m_data, m_main.get()));
+    m_main->setScreen(QStringLiteral("mnuStaffProfile"), new TfrmStfAppln(*m_data, m_main.get()));
 }
 
 void StartUp::loggedIn(const QString &uid, int stat)

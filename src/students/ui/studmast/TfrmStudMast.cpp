@@ -1,0 +1,674 @@
+#include "TfrmStudMast.h"
+
+#include "module/TMyData.h"
+#include "reports/logic/PageReport.h"
+#include "reports/ui/ReportPreview.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DatasetErrors.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/FindPanel.h"
+#include "widgets/LookupCombo.h"
+#include "widgets/PictureBox.h"
+#include "widgets/PictureViewer.h"
+#include "widgets/Prompter.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace edvora {
+
+namespace {
+
+template <typename Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Section letters are kept in capitals whatever the user types.
+class UpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0)
+{
+    auto *edit = named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox *editableList(QWidget *parent, const char *name, const QStringList &entries, int maxLength)
+{
+    auto *combo = named(new QComboBox(parent), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(entries);
+    combo->lineEdit()->setMaxLength(maxLength);
+    return combo;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *edit = named(new QDateEdit(parent), name);
+    edit->setCalendarPopup(true);
+    // The date is stored when the user has finished with it, not at each
+    // keystroke (a half-typed year must not trip the date-of-birth rule).
+    edit->setKeyboardTracking(false);
+    return edit;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, int maxLength = 0)
+{
+    auto *edit = named(new QPlainTextEdit(parent), name);
+    edit->setTabChangesFocus(true);
+    if (maxLength > 0) {
+        // Connected before the field is bound, so the cut text is what is stored.
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
+            const QString text = edit->toPlainText();
+            if (text.size() <= maxLength)
+                return;
+            edit->setPlainText(text.left(maxLength));
+            QTextCursor cursor = edit->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            edit->setTextCursor(cursor);
+        });
+    }
+    return edit;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *pushButton = named(new QPushButton(caption, parent), name);
+    // Enter in a field must not press a button (or close the screen).
+    pushButton->setAutoDefault(false);
+    return pushButton;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// Label/field pairs in two columns: (label, field, label, field).
+class FieldGrid {
+public:
+    explicit FieldGrid(QGridLayout *grid) : m_grid(grid) {}
+
+    void add(int row, int column, const QString &text, QWidget *field, int span = 1)
+    {
+        auto *label = caption(text, field, m_grid->parentWidget());
+        m_grid->addWidget(label, row, column * 2);
+        m_grid->addWidget(field, row, column * 2 + 1, 1, span);
+    }
+    void add(int row, int column, const QString &text, QLayout *fields, int span = 1)
+    {
+        m_grid->addWidget(new QLabel(text, m_grid->parentWidget()), row, column * 2);
+        m_grid->addLayout(fields, row, column * 2 + 1, 1, span);
+    }
+
+private:
+    QGridLayout *m_grid;
+};
+
+} // namespace
+
+TfrmStudMast::TfrmStudMast(TMyData &data, QWidget *parent)
+    : ScreenDialog(parent), m_data(data),
+      m_profile(std::make_unique<StudentProfile>(data.myconn(), data.datasets().studmast()))
+{
+    setObjectName(QStringLiteral("frmStudMast"));
+    setWindowTitle(QStringLiteral("Student Profile"));
+
+    m_binder = new FieldBinder(this, &m_profile->students());
+
+    auto *title = named(new QLabel(QStringLiteral("Student Profile"), this), "lblTitle");
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    m_tabs = named(new QTabWidget(this), "pgcStudent");
+    m_tabs->addTab(buildStudentTab(), QStringLiteral("Student's Information"));
+    m_tabs->addTab(buildParentsTab(), QStringLiteral("Parent's Information"));
+    m_tabs->addTab(buildOtherTab(), QStringLiteral("Other Information"));
+    m_tabs->addTab(buildDocumentsTab(), QStringLiteral("Document details"));
+
+    // Button row: the register's navigator, the certificate, and the shared
+    // Save and New commands of the data module.
+    m_navigator = named(new RecordNavigator(RecordNavigator::Moves | RecordNavigator::Delete
+                                                | RecordNavigator::Cancel,
+                                            this),
+                        "navStudents");
+    m_navigator->setDataset(&m_profile->students());
+    m_durationCertificate = button(this, "btnDurationCertificate", QStringLiteral("Duration Certificate"));
+    auto *save = named(new QToolButton(this), "btnSave");
+    save->setDefaultAction(data.dsSav());
+    save->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *insert = named(new QToolButton(this), "btnNew");
+    insert->setDefaultAction(data.dsIns());
+    insert->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // Taking the focus on click hands a date being typed to the record
+    // before Save posts it.
+    save->setFocusPolicy(Qt::StrongFocus);
+    insert->setFocusPolicy(Qt::StrongFocus);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_navigator);
+    buttons->addStretch();
+    buttons->addWidget(m_durationCertificate);
+    buttons->addWidget(save);
+    buttons->addWidget(insert);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+
+    connect(m_durationCertificate, &QPushButton::clicked, this, &TfrmStudMast::durationCertificate);
+    Dataset &students = m_profile->students();
+    connect(&students, &Dataset::currentRowChanged, this, &TfrmStudMast::updateButtons);
+    connect(&students, &Dataset::stateChanged, this, &TfrmStudMast::updateButtons);
+    updateButtons();
+}
+
+TfrmStudMast::~TfrmStudMast()
+{
+    // The register and the shared commands are the data module's and outlive
+    // the screen: hand them back as a closed screen does.
+    if (m_active)
+        deactivate();
+}
+
+QWidget *TfrmStudMast::buildStudentTab()
+{
+    auto *page = named(new QWidget, "tabStudent");
+    auto *grid = new QGridLayout;
+    FieldGrid fields(grid);
+
+    auto lookup = [page](const char *name, Dataset &source, const char *key, const char *text) {
+        auto *combo = named(new LookupCombo(page), name);
+        combo->setSource(&source, QString::fromLatin1(key), QString::fromLatin1(text));
+        return combo;
+    };
+
+    auto *admNo = lineEdit(page, "edtAdmNo", 10);
+    auto *category = lookup("cmbCategory", m_profile->categories(), "CATCODE", "DESCR");
+    auto *studId = lineEdit(page, "edtStudId");
+    studId->setValidator(new QIntValidator(0, 2147483647, studId));
+    auto *feeProfile = lookup("cmbFeeProfile", m_profile->feeProfiles(), "code", "descr");
+    auto *name = lineEdit(page, "edtName", 40);
+    auto *dob = dateEdit(page, "dtpDob");
+    auto *age = lineEdit(page, "edtAge");
+    age->setReadOnly(true);
+    age->setFocusPolicy(Qt::NoFocus);
+    auto *doa = dateEdit(page, "dtpDoa");
+
+    auto *gender = named(new QGroupBox(QStringLiteral(" Gender "), page), "grpGender");
+    auto *male = named(new QRadioButton(QStringLiteral("&Male"), gender), "rbMale");
+    auto *female = named(new QRadioButton(QStringLiteral("&Female"), gender), "rbFemale");
+    auto *genderLayout = new QHBoxLayout(gender);
+    genderLayout->addWidget(male);
+    genderLayout->addWidget(female);
+    auto *genderGroup = new QButtonGroup(gender);
+    genderGroup->addButton(male, 0);
+    genderGroup->addButton(female, 1);
+
+    auto *admittedTo = lookup("cmbAdmCl", m_profile->classes(), "CLCODE", "DESCR");
+    auto *uid = lineEdit(page, "edtUid", 15);
+    auto *currentClass = lookup("cmbClass", m_profile->classes(), "CLCODE", "DESCR");
+    auto *section = lineEdit(page, "edtSection", 2);
+    section->setValidator(new UpperCaseValidator(section));
+    auto *rollNo = lineEdit(page, "edtRollNo");
+    rollNo->setValidator(new QIntValidator(0, 2147483647, rollNo));
+    auto *religion = editableList(page, "cmbReligion",
+                                  {QStringLiteral("Christian"), QStringLiteral("Hindu"), QStringLiteral("Muslim"),
+                                   QStringLiteral("Sikh"), QStringLiteral("Other")},
+                                  15);
+    auto *caste = editableList(page, "cmbCaste",
+                               {QStringLiteral("General"), QStringLiteral("SC"), QStringLiteral("ST"),
+                                QStringLiteral("BC"), QStringLiteral("OBC"), QStringLiteral("Others")},
+                               15);
+    m_house = editableList(page, "cmbHouse", {}, 25);
+    auto *motherTongue = editableList(page, "cmbMtounge",
+                                      {QStringLiteral("English"), QStringLiteral("Hindi"), QStringLiteral("Punjabi"),
+                                       QStringLiteral("Bengali"), QStringLiteral("Other")},
+                                      15);
+
+    m_nso = named(new QCheckBox(QStringLiteral("NSO"), page), "chkNso");
+    QFont nsoFont = m_nso->font();
+    nsoFont.setBold(true);
+    m_nso->setFont(nsoFont);
+    m_nso->setStyleSheet(QStringLiteral("color: red"));
+    m_nsoDate = dateEdit(page, "dtpNsoDt");
+    m_nsoDate->setEnabled(false);
+    auto *nsoRow = new QHBoxLayout;
+    nsoRow->addWidget(m_nso);
+    nsoRow->addWidget(m_nsoDate, 1);
+
+    auto *tcStatus = lookup("cmbTcStatus", m_profile->tcStatuses(), "id", "tcstatus");
+    m_reportCardButton = button(page, "btnReportCard", QStringLiteral("Preview report card"));
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(tcStatus, 1);
+    statusRow->addWidget(m_reportCardButton);
+
+    auto *remark = memo(page, "memRemark");
+    remark->setMaximumHeight(60);
+    auto *path = lineEdit(page, "edtPath", 30);
+    m_previewContents = button(page, "btnPreviewContents", QStringLiteral("Preview contents"));
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(path, 1);
+    pathRow->addWidget(m_previewContents);
+
+    m_photo = named(new PictureBox(page), "imgPhoto");
+    m_photo->setField(&m_profile->students(), QStringLiteral("PHOTO"));
+    m_photo->setMinimumSize(120, 150);
+
+    int row = 0;
+    fields.add(row, 0, QStringLiteral("Admn. No"), admNo);
+    fields.add(row++, 1, QStringLiteral("Category"), category);
+    fields.add(row, 0, QStringLiteral("Sl No."), studId);
+    fields.add(row++, 1, QStringLiteral("Fee profile"), feeProfile);
+    fields.add(row++, 0, QStringLiteral("Name"), name, 3);
+    fields.add(row, 0, QStringLiteral("Date of birth"), dob);
+    fields.add(row++, 1, QStringLiteral("Age"), age);
+    fields.add(row, 0, QStringLiteral("Admission Date"), doa);
+    grid->addWidget(gender, row++, 2, 1, 2);
+    fields.add(row, 0, QStringLiteral("Admitted to"), admittedTo);
+    fields.add(row++, 1, QStringLiteral("UID"), uid);
+    fields.add(row, 0, QStringLiteral("Currently in"), currentClass);
+    fields.add(row++, 1, QStringLiteral("Section"), section);
+    fields.add(row, 0, QStringLiteral("Roll No"), rollNo);
+    fields.add(row++, 1, QStringLiteral("Religion"), religion);
+    fields.add(row, 0, QStringLiteral("Caste"), caste);
+    fields.add(row++, 1, QStringLiteral("House"), m_house);
+    fields.add(row, 0, QStringLiteral("Mother Tongue"), motherTongue);
+    grid->addLayout(nsoRow, row++, 2, 1, 2);
+    fields.add(row++, 0, QStringLiteral("Current status"), statusRow, 3);
+    fields.add(row++, 0, QStringLiteral("Remarks"), remark, 3);
+    fields.add(row++, 0, QStringLiteral("Form"), pathRow, 3);
+
+    auto *photoColumn = new QVBoxLayout;
+    photoColumn->addWidget(new QLabel(QStringLiteral("Photograph"), page));
+    photoColumn->addWidget(m_photo, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 1);
+    top->addLayout(photoColumn);
+
+    m_find = named(new FindPanel(page), "pnlFind");
+    m_find->setStatement(m_data.myconn(), StudentProfile::findStatement(),
+                         {{QStringLiteral("Admn. No."), StudentProfile::admissionNumberColumn()},
+                          {QStringLiteral("Name"), StudentProfile::nameColumn()}},
+                         StudentProfile::findKeyColumn());
+    m_find->findButton()->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_find);
+
+    m_binder->bind(admNo, QStringLiteral("ADMNO"));
+    m_binder->bind(category, QStringLiteral("CATCODE"));
+    m_binder->bind(studId, QStringLiteral("STUDID"));
+    m_binder->bind(feeProfile, QStringLiteral("FEE_PROF_CODE"));
+    m_binder->bind(name, QStringLiteral("NAME"));
+    m_binder->bind(dob, QStringLiteral("DOB"));
+    m_binder->bind(age, QStringLiteral("cage"));
+    m_binder->bind(doa, QStringLiteral("DOA"));
+    m_binder->bind(genderGroup, QStringLiteral("SEX"), {QStringLiteral("M"), QStringLiteral("F")});
+    m_binder->bind(admittedTo, QStringLiteral("ADM_CL"));
+    m_binder->bind(uid, QStringLiteral("uidno"));
+    m_binder->bind(currentClass, QStringLiteral("CLCODE"));
+    m_binder->bind(section, QStringLiteral("SECTION"));
+    m_binder->bind(rollNo, QStringLiteral("ROLLNO"));
+    m_binder->bind(religion, QStringLiteral("RELIGION"));
+    m_binder->bind(caste, QStringLiteral("CASTE"));
+    m_binder->bind(m_house, QStringLiteral("HOUSE"));
+    m_binder->bind(motherTongue, QStringLiteral("MTOUNGE"));
+    m_binder->bind(m_nso, QStringLiteral("NSO"));
+    m_binder->bind(m_nsoDate, QStringLiteral("nso_dt"));
+    m_binder->bind(tcStatus, QStringLiteral("tc_status"));
+    m_binder->bind(remark, QStringLiteral("REMARK"));
+    m_binder->bind(path, QStringLiteral("PATH"));
+
+    // The date a student stopped attending is open only while NSO is ticked,
+    // whether the user ticks it or the screen moves to another student.
+    connect(m_nso, &QCheckBox::toggled, m_nsoDate, &QWidget::setEnabled);
+    connect(m_reportCardButton, &QPushButton::clicked, this, &TfrmStudMast::previewReportCard);
+    connect(m_previewContents, &QPushButton::clicked, this, &TfrmStudMast::previewContents);
+    m_find->setLocate([this](const QVariant &key) {
+        Dataset &students = m_profile->students();
+        return runReported(&students, this, [&] {
+            // Leaving a student being edited posts it; only a failed post is an error.
+            const bool wasEditing = students.isEditing();
+            return m_profile->locateStudent(key) || !(wasEditing && students.isEditing());
+        });
+    });
+    connect(m_find, &FindPanel::choiceChanged, this, [this](const QString &column) {
+        QString error;
+        if (!m_profile->storeLookFor(column, &error))
+            Prompter::current().error(this, error);
+    });
+    return page;
+}
+
+QWidget *TfrmStudMast::nameHeading(const char *objectName)
+{
+    auto *heading = named(new QLabel, objectName);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    heading->setFont(font);
+    m_binder->bind(heading, QStringLiteral("NAME"));
+    return heading;
+}
+
+QWidget *TfrmStudMast::buildParentsTab()
+{
+    auto *page = named(new QWidget, "tabParents");
+    auto *grid = new QGridLayout;
+    FieldGrid fields(grid);
+
+    struct Person {
+        const char *title;
+        const char *nameField;
+        const char *qualField;
+        const char *occpField;
+        const char *nameEdit;
+        const char *qualEdit;
+        const char *occpEdit;
+        int qualLength;
+        int occpLength;
+    };
+    const Person people[] = {
+        {"Father's Name", "FNAME", "F_QUAL", "F_OCCP", "edtFname", "edtFQual", "edtFOccp", 40, 40},
+        {"Mother's Name", "MNAME", "M_QUAL", "M_OCCP", "edtMname", "edtMQual", "edtMOccp", 20, 20},
+        {"Guardians Name", "GNAME", "G_QUAL", "G_OCCP", "edtGname", "edtGQual", "edtGOccp", 40, 40},
+    };
+    int row = 0;
+    for (const Person &person : people) {
+        auto *nameEdit = lineEdit(page, person.nameEdit, 40);
+        auto *qual = lineEdit(page, person.qualEdit, person.qualLength);
+        auto *occp = lineEdit(page, person.occpEdit, person.occpLength);
+        fields.add(row++, 0, QString::fromLatin1(person.title), nameEdit, 3);
+        fields.add(row, 0, QStringLiteral("Qualification"), qual);
+        fields.add(row++, 1, QStringLiteral("Occupation"), occp);
+        m_binder->bind(nameEdit, QString::fromLatin1(person.nameField));
+        m_binder->bind(qual, QString::fromLatin1(person.qualField));
+        m_binder->bind(occp, QString::fromLatin1(person.occpField));
+    }
+
+    auto *guardian = named(new QGroupBox(QStringLiteral("Guardian's  information"), page), "grpGuardian");
+    auto *guardianGrid = new QGridLayout(guardian);
+    FieldGrid guardianFields(guardianGrid);
+    auto *relation = named(new LookupCombo(guardian), "cmbRelation");
+    relation->setSource(&m_profile->relations(), QStringLiteral("relcode"), QStringLiteral("relinfo"));
+    auto *company = named(new LookupCombo(guardian), "cmbCompany");
+    company->setSource(&m_profile->companies(), QStringLiteral("cmp_id"), QStringLiteral("cmpname"));
+    auto *persNo = lineEdit(guardian, "edtCmpPno", 20);
+    auto *dept = lineEdit(guardian, "edtCmpDept", 25);
+    guardianFields.add(0, 0, QStringLiteral("Relation"), relation);
+    guardianFields.add(0, 1, QStringLiteral("Company"), company);
+    guardianFields.add(1, 0, QStringLiteral("Pers. No."), persNo);
+    guardianFields.add(1, 1, QStringLiteral("Dept."), dept);
+    m_binder->bind(relation, QStringLiteral("GREL"));
+    m_binder->bind(company, QStringLiteral("GCOMP"));
+    m_binder->bind(persNo, QStringLiteral("CMP_PNO"));
+    m_binder->bind(dept, QStringLiteral("CMP_DEPT"));
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(nameHeading("lblNameParents"));
+    layout->addLayout(grid);
+    layout->addWidget(guardian);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TfrmStudMast::buildOtherTab()
+{
+    auto *page = named(new QWidget, "tabOther");
+    auto *grid = new QGridLayout;
+    FieldGrid fields(grid);
+
+    auto *schoolLast = lineEdit(page, "edtSchLast", 30);
+    auto *bloodGroup = lineEdit(page, "edtBloodGroup", 15);
+    m_resetTerms = button(page, "btnResetTerms", QStringLiteral("Reset No Of terms"));
+    m_terms = named(new QSpinBox(page), "spnTerms");
+    m_terms->setRange(-1, 12);
+    m_terms->setValue(0);
+    auto *termsRow = new QHBoxLayout;
+    termsRow->addWidget(m_resetTerms);
+    termsRow->addWidget(m_terms);
+    termsRow->addStretch();
+    auto *handicap = named(new LookupCombo(page), "cmbHandicap");
+    handicap->setSource(&m_profile->handicaps(), QStringLiteral("id"), QStringLiteral("descr"));
+    auto *idMark = lineEdit(page, "edtIdMark", 50);
+    auto *disease = lineEdit(page, "edtDisease", 25);
+    auto *siblings = memo(page, "memNofsb", 100);
+    siblings->setMaximumHeight(50);
+
+    int row = 0;
+    fields.add(row++, 0, QStringLiteral("Name of the School Last attended"), schoolLast, 3);
+    fields.add(row, 0, QStringLiteral("Blood Group of the Student"), bloodGroup);
+    grid->addLayout(termsRow, row++, 2, 1, 2);
+    fields.add(row++, 0, QStringLiteral("Handicap status"), handicap);
+    fields.add(row, 0, QStringLiteral("Identification mark"), idMark);
+    fields.add(row++, 1, QStringLiteral("Disease"), disease);
+    fields.add(row++, 0, QStringLiteral("Brother/Sister studying in this school"), siblings, 3);
+
+    auto *contact = named(new QGroupBox(QStringLiteral(" Contact Information "), page), "grpContact");
+    auto *contactGrid = new QGridLayout(contact);
+    FieldGrid contactFields(contactGrid);
+    auto *phone = lineEdit(contact, "edtPhone", 20);
+    auto *mobile = lineEdit(contact, "edtMobile", 20);
+    auto *mobile2 = lineEdit(contact, "edtMobile1", 10);
+    auto *email = lineEdit(contact, "edtEmail", 35);
+    auto *residence = memo(contact, "memLaddr");
+    auto *permanent = memo(contact, "memPaddr");
+    residence->setMaximumHeight(60);
+    permanent->setMaximumHeight(60);
+    auto *mobiles = new QHBoxLayout;
+    mobiles->addWidget(mobile);
+    mobiles->addWidget(mobile2);
+    contactFields.add(0, 0, QStringLiteral("Off./Res. Phone"), phone);
+    contactFields.add(0, 1, QStringLiteral("Mobile"), mobiles);
+    contactFields.add(1, 0, QStringLiteral("E-mail"), email, 3);
+    contactFields.add(2, 0, QStringLiteral("Residential Address"), residence, 3);
+    contactFields.add(3, 0, QStringLiteral("Permanent Address"), permanent, 3);
+
+    m_binder->bind(schoolLast, QStringLiteral("SCHLAST"));
+    m_binder->bind(bloodGroup, QStringLiteral("BLOODGROUP"));
+    m_binder->bind(handicap, QStringLiteral("handicap"));
+    m_binder->bind(idMark, QStringLiteral("idmark"));
+    m_binder->bind(disease, QStringLiteral("disease"));
+    m_binder->bind(siblings, QStringLiteral("NOFSB"));
+    m_binder->bind(phone, QStringLiteral("PHONE"));
+    m_binder->bind(mobile, QStringLiteral("M_PHONE"));
+    m_binder->bind(mobile2, QStringLiteral("M_PHONE1"));
+    m_binder->bind(email, QStringLiteral("EML"));
+    m_binder->bind(residence, QStringLiteral("LADDR"));
+    m_binder->bind(permanent, QStringLiteral("PADDR"));
+
+    connect(m_resetTerms, &QPushButton::clicked, this, &TfrmStudMast::resetTerms);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(nameHeading("lblNameOther"));
+    layout->addLayout(grid);
+    layout->addWidget(contact);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TfrmStudMast::buildDocumentsTab()
+{
+    auto *page = named(new QWidget, "tabDocuments");
+    Dataset &documents = m_profile->documents();
+
+    m_documents = named(new DataGrid(page), "grdDocuments");
+    m_documents->setDataset(&documents);
+    m_documents->setColumns({{QStringLiteral("doc_descr"), QStringLiteral("Document"), 220}});
+    m_documents->setEditable(true);
+    m_documents->setLookupEditor(QStringLiteral("doc_descr"), QStringLiteral("doc_code"), [this] {
+        return LookupList::fromDataset(m_profile->documentTypes(), QStringLiteral("doc_code"),
+                                       QStringLiteral("doc_descr"));
+    });
+    // Adding, removing and saving a document row; the register's own
+    // buttons act on the student.
+    m_documentNavigator = named(new RecordNavigator(RecordNavigator::Insert | RecordNavigator::Delete
+                                                        | RecordNavigator::Post | RecordNavigator::Cancel,
+                                                    page),
+                                "navDocuments");
+    m_documentNavigator->setDataset(&documents);
+
+    m_scan = named(new PictureBox(page), "imgScanCopy");
+    m_scan->setField(&documents, QStringLiteral("scan_copy"));
+    m_scan->setMinimumSize(240, 300);
+
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(new QLabel(QStringLiteral("Documents submitted"), page));
+    listColumn->addWidget(m_documents, 1);
+    listColumn->addWidget(m_documentNavigator);
+    auto *scanColumn = new QVBoxLayout;
+    scanColumn->addWidget(new QLabel(QStringLiteral("Scanned copy"), page));
+    scanColumn->addWidget(m_scan, 1);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(listColumn, 1);
+    body->addLayout(scanColumn, 2);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(nameHeading("lblNameDocuments"));
+    layout->addLayout(body, 1);
+    return page;
+}
+
+void TfrmStudMast::setReportCardHandler(ReportCardHandler handler)
+{
+    m_reportCard = std::move(handler);
+    updateButtons();
+}
+
+void TfrmStudMast::updateButtons()
+{
+    const Dataset &students = m_profile->students();
+    const bool hasStudent = students.isActive() && students.currentRow() >= 0;
+    m_reportCardButton->setEnabled(hasStudent && bool(m_reportCard));
+    m_resetTerms->setEnabled(hasStudent);
+    m_durationCertificate->setEnabled(hasStudent);
+}
+
+void TfrmStudMast::fillHouses()
+{
+    QStringList houses;
+    QString error;
+    const bool read = StudentProfile::readHouseList(StudentProfile::houseListFile(), &houses, &error);
+    {
+        // Refilling the list must not touch the student's house.
+        const QSignalBlocker blocker(m_house);
+        m_house->clear();
+        m_house->addItems(houses);
+    }
+    m_binder->refresh();
+    if (!read)
+        Prompter::current().error(this, error);
+}
+
+void TfrmStudMast::activate()
+{
+    m_active = true;
+    Dataset &students = m_profile->students();
+    // The shared Save posts the register directly: its failures are shown here.
+    m_previousOnError = students.onError;
+    students.onError = [this](const QString &message) {
+        if (!message.isEmpty())
+            Prompter::current().error(this, message);
+    };
+    m_data.claim(TMyData::Claim::Main, &students);
+
+    QString error;
+    if (!m_profile->open(&error)) {
+        Prompter::current().error(this, error);
+        return;
+    }
+    fillHouses();
+    m_find->setChoiceByColumn(StudentProfile::admissionNumberColumn());
+    if (!m_profile->storeLookFor(StudentProfile::admissionNumberColumn(), &error))
+        Prompter::current().error(this, error);
+    updateButtons();
+}
+
+void TfrmStudMast::deactivate()
+{
+    m_active = false;
+    m_find->reset();
+    m_profile->close();
+    m_data.release(TMyData::Claim::Main);
+    m_profile->students().onError = m_previousOnError;
+    m_previousOnError = nullptr;
+    updateButtons();
+}
+
+void TfrmStudMast::resetTerms()
+{
+    if (!Prompter::current().confirm(this, StudentProfile::resetTermsQuestion(), StudentProfile::resetTermsTitle()))
+        return;
+    const int terms = m_terms->value();
+    runReported(&m_profile->students(), this, [&] { return m_profile->resetTerms(terms); });
+}
+
+void TfrmStudMast::previewContents()
+{
+    const QString path = m_profile->formPath();
+    if (path.isEmpty()) {
+        Prompter::current().information(this, StudentProfile::invalidFileNameMessage());
+        return;
+    }
+    PictureViewer::showFile(this, path);
+}
+
+void TfrmStudMast::previewReportCard()
+{
+    ReportCardRequest request;
+    if (m_reportCard && m_profile->reportCardRequest(&request))
+        m_reportCard(request);
+}
+
+void TfrmStudMast::durationCertificate()
+{
+    PageReport report;
+    if (!m_profile->setUpDurationCertificate(report)) {
+        Prompter::current().error(this, report.error());
+        return;
+    }
+    showPageReport(this, report);
+}
+
+} // namespace edvora
