@@ -10,6 +10,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeInitCommand());
     commands.push_back(makeSeedDemoCommand());
     commands.push_back(makeTemplatesCommand());
+    commands.push_back(makeReceiptCommand());
     return commands;
 }
 

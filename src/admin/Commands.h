@@ -10,5 +10,6 @@ std::unique_ptr<AdminCommand> makeServerCommand();
 std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
+std::unique_ptr<AdminCommand> makeReceiptCommand();
 
 } // namespace edvora

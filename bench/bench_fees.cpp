@@ -1,0 +1,353 @@
+// Times the fee collection on a large school: opening the fee screen's
+// tables, "&Auto", saving a receipt and showing a payment history, each
+// next to the same statements sent bare to the server.
+//
+//   bench_fees [students] [years]
+//
+// Starts a throw-away database server in a temporary folder, installs the
+// schema and the demo school, and generates the rest of the school on the
+// server (5,000 students and five years of monthly receipts by default,
+// about 300,000 receipts with 900,000 lines). Prints one line per figure.
+
+#include "core/Clock.h"
+#include "db/ConnectionParams.h"
+#include "db/LocalServer.h"
+#include "db/SchemaInstaller.h"
+#include "fees/logic/FeeAutoFill.h"
+#include "fees/logic/FeeInquiries.h"
+#include "fees/logic/ReceiptRemoval.h"
+#include "fees/logic/ReceiptTables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace edvora;
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool run(QSqlDatabase db, const QString &sql, QString *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    *error = query.lastError().text() + QStringLiteral("\n  in: ") + sql.left(200);
+    return false;
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+}
+
+// Runs a statement and reads every row, as a screen does.
+int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return -1;
+    int rows = 0;
+    const int columns = query.record().count();
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            query.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+// The median of `runs` timed runs of work (milliseconds, with fractions).
+double median(int runs, const std::function<void(int)> &work)
+{
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work(i);
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The rest of the school, generated on the server: students 201 on, their
+// monthly receipts of the earlier years and of this year up to their
+// counters, each with the term heads of their fee profile.
+QStringList generation(int students, int years)
+{
+    const int firstYear = 2026 - years;
+    return {
+        // The students are numbered by a recursive row source.
+        QStringLiteral("SET SESSION max_recursive_iterations = 1000000"),
+        QStringLiteral(
+            "INSERT INTO studmast (STUDID, ADMNO, NAME, FNAME, CLCODE, SECTION, CATCODE, DOA, NOTERMS, FEE_PROF_CODE, "
+            "BYBUS, M_PHONE, UPGRDYR) "
+            "WITH RECURSIVE seq (n) AS (SELECT 201 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
+            "SELECT n, CONCAT('G', n), CONCAT('Student ', n), CONCAT('Parent ', n), 1 + n MOD 15, "
+            "IF(n MOD 2 = 0, 'A', 'B'), 1, DATE '%2-04-01' + INTERVAL (n MOD 300) DAY, n MOD 9, "
+            "CASE WHEN 1 + n MOD 15 <= 3 THEN 1 WHEN 1 + n MOD 15 <= 8 THEN 2 WHEN 1 + n MOD 15 <= 11 THEN 3 "
+            "WHEN 1 + n MOD 15 <= 13 THEN 4 ELSE 5 END, n MOD 5 = 0, CONCAT('98', LPAD(n, 8, '0')), '26' FROM seq")
+            .arg(students)
+            .arg(firstYear),
+        // Earlier years: one receipt a month.
+        QStringLiteral(
+            "INSERT INTO fee (MR_NO, MR_DATE, STUDID, NOTERM, TERM, FEE_AMT, LATE_FEE, CASH, CHQ_NO, CHQ_AMT, "
+            "DRAWN_ON, BRANCH, ADHOC) "
+            "WITH RECURSIVE months (k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM months WHERE k < %1 * 12 - 1), "
+            "r AS (SELECT s.STUDID, %2 + k DIV 12 AS yr, k MOD 12 + 1 AS term, "
+            "DATE '%2-04-01' + INTERVAL k MONTH + INTERVAL (s.STUDID MOD 20) DAY AS d, "
+            "(s.STUDID + k) MOD 4 = 0 AS chq FROM studmast s JOIN months WHERE s.STUDID > 200) "
+            "SELECT CONCAT(yr, '-', LPAD((yr + 1) MOD 100, 2, '0'), '/', "
+            "LPAD(ROW_NUMBER() OVER (PARTITION BY yr ORDER BY d, STUDID), 6, '0')), d, STUDID, 1, term, 0, 0, NOT chq, "
+            "IF(chq, LPAD(CRC32(CONCAT(STUDID, '-', yr, '-', term)) MOD 1000000, 6, '0'), NULL), NULL, "
+            "IF(chq, 1 + STUDID MOD 8, NULL), IF(chq, 1 + STUDID MOD 7, NULL), 0 FROM r")
+            .arg(years)
+            .arg(firstYear),
+        // This year, after the demo school's receipts.
+        QStringLiteral(
+            "INSERT INTO fee (MR_NO, MR_DATE, STUDID, NOTERM, TERM, FEE_AMT, LATE_FEE, CASH, CHQ_NO, CHQ_AMT, "
+            "DRAWN_ON, BRANCH, ADHOC) "
+            "WITH RECURSIVE months (k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM months WHERE k < 11), "
+            "r AS (SELECT s.STUDID, k + 1 AS term, DATE '2026-04-01' + INTERVAL k MONTH + INTERVAL (s.STUDID MOD 20) DAY AS d, "
+            "(s.STUDID + k) MOD 4 = 0 AS chq FROM studmast s JOIN months ON k < s.NOTERMS WHERE s.STUDID > 200) "
+            "SELECT CONCAT('2026-27/', LPAD((SELECT last_no FROM edvora_mrno_counter WHERE acyear = 2026) "
+            "+ ROW_NUMBER() OVER (ORDER BY d, STUDID), 6, '0')), d, STUDID, 1, term, 0, 0, NOT chq, "
+            "IF(chq, LPAD(CRC32(CONCAT(STUDID, '-2026-', term)) MOD 1000000, 6, '0'), NULL), NULL, "
+            "IF(chq, 1 + STUDID MOD 8, NULL), IF(chq, 1 + STUDID MOD 7, NULL), 0 FROM r"),
+        QStringLiteral("UPDATE edvora_mrno_counter SET last_no = (SELECT COUNT(*) FROM fee WHERE MR_NO LIKE '2026-27/%') "
+                       "WHERE acyear = 2026"),
+        QStringLiteral("INSERT INTO fee_detail (MR_NO, AC_NO, AC_AMT, AC_AMTPAID) "
+                       "SELECT f.MR_NO, m.AC_NO, m.FEE, m.FEE FROM fee f JOIN studmast s ON s.STUDID = f.STUDID "
+                       "JOIN fee_matrix m ON m.FEE_PROF_CODE = s.FEE_PROF_CODE AND m.AC_NO IN (1, 9, 11) "
+                       "WHERE f.STUDID > 200"),
+        QStringLiteral("UPDATE fee f JOIN (SELECT MR_NO, SUM(AC_AMTPAID) t FROM fee_detail GROUP BY MR_NO) d "
+                       "ON d.MR_NO = f.MR_NO SET f.FEE_AMT = d.t, f.CHQ_AMT = IF(f.CASH = 0, d.t, NULL) "
+                       "WHERE f.STUDID > 200"),
+        QStringLiteral("ANALYZE TABLE fee, fee_detail, studmast"),
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int students = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int years = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const int runs = 21;
+
+    QTemporaryDir folder;
+    LocalServer server(folder.filePath(QStringLiteral("server")));
+    LocalServer::Options options;
+    options.port = 0;
+    options.durable = false;
+    QString error;
+    if (!server.start(options, &error)) {
+        say(QStringLiteral("cannot start a database server: ") + error);
+        return 1;
+    }
+    struct Stop {
+        LocalServer &server;
+        ~Stop() { server.stop(nullptr); }
+    } stop{server};
+
+    const ConnectionParams params = server.connectionParams(QStringLiteral("bench_fees"));
+    if (!ensureDatabase(params, &error)) {
+        say(error);
+        return 1;
+    }
+    {
+        QSqlDatabase db = openConnection(params, QStringLiteral("bench"), &error);
+        if (!db.isOpen()) {
+            say(error);
+            return 1;
+        }
+        // Fines and receipt numbers follow the server's date; keep it fixed.
+        ScopedClock clock(QDate(2026, 12, 5));
+        QElapsedTimer timer;
+        timer.start();
+        const SchemaInstaller installer(db);
+        if (!installer.install(&error) || !installer.runFolder(QStringLiteral("demo"), &error)
+            || !run(db, QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2026-12-05 10:00:00')"), &error)) {
+            say(error);
+            return 1;
+        }
+        for (const QString &sql : generation(students, years)) {
+            if (!run(db, sql, &error)) {
+                say(error);
+                return 1;
+            }
+        }
+        say(QStringLiteral("school: %1 students, %2 receipts, %3 receipt lines, generated in %4 s")
+                .arg(scalar(db, QStringLiteral("SELECT COUNT(*) FROM studmast")).toInt())
+                .arg(scalar(db, QStringLiteral("SELECT COUNT(*) FROM fee")).toInt())
+                .arg(scalar(db, QStringLiteral("SELECT COUNT(*) FROM fee_detail")).toInt())
+                .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+
+        const int lateFee = scalar(db, QStringLiteral("select ac_no from ac_master where AC_CODE='LATE'")).toInt();
+        FeeSession session;
+        ReceiptTables tables(db, session, lateFee);
+        // Students with five years of receipts; a different one each run.
+        auto student = [&](int i) { return 1000 + 37 * i; };
+
+        auto report = [](const char *what, double program, double bare) {
+            say(QStringLiteral("%1 %2 ms  (bare statements %3 ms, ratio %4)")
+                    .arg(QLatin1String(what), -22)
+                    .arg(program, 8, 'f', 2)
+                    .arg(bare, 7, 'f', 2)
+                    .arg(bare > 0 ? program / bare : 0, 0, 'f', 1));
+        };
+
+        // Opening the fee screen's tables: this month's and last month's
+        // receipts with their lines and looked-up names.
+        const double open = median(runs, [&](int) {
+            tables.close();
+            tables.open(&error);
+        });
+        const QDate from = tables.firstDate();
+        const QVariant firstListed = tables.tbfee().value(QStringLiteral("MR_NO"));
+        const double openBare = median(runs, [&](int) {
+            fetchAll(db, QStringLiteral("SELECT DISTINCT MR_NO FROM fee_detail WHERE MR_NO LIKE 'TMP%' "
+                                        "AND IS_USED_LOCK(CONCAT('edvora_receipt_', MR_NO)) IS NULL"));
+            fetchAll(db, QStringLiteral("SELECT STUDID, NAME FROM studmast"));
+            fetchAll(db, QStringLiteral("SELECT BCODE, DESCR FROM bmast"));
+            fetchAll(db, QStringLiteral("SELECT BCODE, DESCR FROM brmast"));
+            fetchAll(db, QStringLiteral("SELECT * FROM fee WHERE (MR_DATE >= ? OR MR_NO = ?) ORDER BY MR_DATE, MR_NO"),
+                     {from, QString()});
+            fetchAll(db, QStringLiteral("SELECT AC_NO, AC_NAME FROM ac_master"));
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"),
+                     {firstListed});
+        });
+        report("open the fee screen", open, openBare);
+        say(QStringLiteral("  (%1 receipts listed from %2)").arg(tables.tbfee().recordCount()).arg(from.toString(Qt::ISODate)));
+
+        // "&Auto" on a new receipt (the receipt is cancelled afterwards).
+        const double autoFill = median(runs, [&](int i) {
+            ReceiptTable &fee = tables.tbfee();
+            fee.insert();
+            fee.setValue(QStringLiteral("STUDID"), student(i));
+            fee.setValue(QStringLiteral("NOTERM"), 2);
+            FeeAutoFill(tables).run(&error);
+            ReceiptRemoval(tables).cancelNew();
+        });
+        // The same fill's statements; the insert and cancel of the receipt
+        // around it are included above, so they are here too.
+        const double autoBare = median(runs, [&](int i) {
+            const QString number = scalar(db, QStringLiteral("SELECT get_tmp_mrno()")).toString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT GET_LOCK('edvora_receipt_%1', 0)").arg(number));
+            q.exec(QStringLiteral("START TRANSACTION"));
+            const int id = student(i);
+            q.exec(QStringLiteral("SELECT NOTERMS, FEE_PROF_CODE, CLCODE, DOA, BYBUS FROM studmast WHERE STUDID = %1").arg(id));
+            q.next();
+            const int profile = q.value(1).toInt();
+            fetchAll(db, QStringLiteral("select ac_no, ac_name, ac_mode from ac_master where  ac_mandatory = true "
+                                        "and AC_MODE='T' order by ac_no"));
+            q.exec(QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = '%1'").arg(number));
+            for (int head : {1, 6, 7, 9, 11}) {
+                fetchAll(db, QStringLiteral("SELECT FEE FROM fee_matrix WHERE AC_NO = ? AND FEE_PROF_CODE = ?"),
+                         {head, profile});
+                q.exec(QStringLiteral("INSERT INTO fee_detail (MR_NO, AC_NO, AC_AMT, AC_AMTPAID) VALUES ('%1', %2, 100, 100)")
+                           .arg(number)
+                           .arg(head));
+            }
+            fetchAll(db, QStringLiteral("SELECT get_fine(?, 2)"), {id});
+            fetchAll(db, QStringLiteral("SELECT IFNULL(SUM(AC_AMTPAID), 0) FROM fee_detail WHERE MR_NO = ?"), {number});
+            fetchAll(db, QStringLiteral("select slno, ac_no, amount from adhocfee where studid = ? and paid = 0"), {id});
+            q.exec(QStringLiteral("COMMIT"));
+            q.exec(QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = '%1'").arg(number));
+            q.exec(QStringLiteral("SELECT RELEASE_LOCK('edvora_receipt_%1')").arg(number));
+        });
+        report("&Auto", autoFill, autoBare);
+
+        // Saving a new receipt (filled first, untimed).
+        QVector<double> saves;
+        QVector<double> savesBare;
+        for (int i = 0; i < runs; ++i) {
+            ReceiptTable &fee = tables.tbfee();
+            fee.insert();
+            fee.setValue(QStringLiteral("STUDID"), student(i) + 1);
+            fee.setValue(QStringLiteral("CASH"), 1);
+            FeeAutoFill(tables).run(&error);
+            QElapsedTimer timer;
+            timer.start();
+            if (!fee.post())
+                say(QStringLiteral("save failed: ") + fee.lastError());
+            saves << timer.nsecsElapsed() / 1e6;
+
+            // The save's statements for a receipt whose lines are stored.
+            const QString number = scalar(db, QStringLiteral("SELECT get_tmp_mrno()")).toString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("INSERT INTO fee_detail (MR_NO, AC_NO, AC_AMT, AC_AMTPAID) VALUES ('%1', 1, 1000, 1000)")
+                       .arg(number));
+            const int id = student(i) + 2;
+            timer.restart();
+            q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+            q.exec(QStringLiteral("START TRANSACTION"));
+            q.exec(QStringLiteral("SELECT NOTERMS FROM studmast WHERE STUDID = %1 FOR UPDATE").arg(id));
+            q.exec(QStringLiteral("UPDATE studmast SET NOTERMS = NOTERMS + 1 WHERE STUDID = %1").arg(id));
+            q.exec(QStringLiteral("CALL setfinalmr('%1', @mrno)").arg(number));
+            const QString final = scalar(db, QStringLiteral("SELECT @mrno")).toString();
+            fetchAll(db, QStringLiteral("SELECT IFNULL(SUM(AC_AMTPAID), 0) FROM fee_detail WHERE MR_NO = ?"), {final});
+            q.exec(QStringLiteral("INSERT INTO fee (MR_NO, MR_DATE, STUDID, NOTERM, TERM, FEE_AMT, CASH, ADHOC) "
+                                  "VALUES ('%1', '2026-12-05', %2, 1, 1, 1000, 1, 0)")
+                       .arg(final)
+                       .arg(id));
+            q.exec(QStringLiteral("COMMIT"));
+            savesBare << timer.nsecsElapsed() / 1e6;
+        }
+        std::sort(saves.begin(), saves.end());
+        std::sort(savesBare.begin(), savesBare.end());
+        report("save a receipt", saves[runs / 2], savesBare[runs / 2]);
+
+        // A payment history of five years of monthly receipts.
+        QStringList lines;
+        const double history = median(runs, [&](int i) {
+            FeeInquiries::paymentHistory(db, student(i), &lines, &error);
+        });
+        const double historyBare = median(runs, [&](int i) {
+            fetchAll(db,
+                     QStringLiteral("SELECT MR_NO, NOTERM,TERM,MR_DATE, (IFNULL(FEE_AMT,0)+IFNULL(LATE_FEE,0)) Tamt,"
+                                    "CHQ_NO,bmast.DESCR bank,brmast.DESCR branch,if(adhoc=2,'C','') canc "
+                                    "FROM fee left join bmast on fee.DRAWN_ON=bmast.BCODE "
+                                    "left join brmast on fee.BRANCH=brmast.BCODE "
+                                    "Where studid = ? ORDER BY MR_DATE, MR_NO"),
+                     {student(i)});
+        });
+        report("payment history", history, historyBare);
+        say(QStringLiteral("  (%1 lines for one student)").arg(lines.size()));
+
+        // For comparison: listing every receipt, as a screen that opened the
+        // whole receipt table would.
+        Dataset all(db);
+        all.setTable(QStringLiteral("fee"));
+        QElapsedTimer whole;
+        whole.start();
+        all.open();
+        say(QStringLiteral("listing all %1 receipts instead: %2 ms")
+                .arg(all.recordCount())
+                .arg(whole.elapsed()));
+        all.close();
+        tables.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return 0;
+}

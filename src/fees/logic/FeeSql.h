@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+class QSqlError;
+
+namespace edvora::feesql {
+
+// The server's own text for an error (what the office is shown), falling
+// back to the driver's description when the server said nothing.
+QString serverMessage(const QSqlError &error);
+
+// Prepares the statement, binds the values to its "?" placeholders in order
+// and runs it. On failure error holds the server's message.
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
+
+// The first column of the first row; nullopt on failure (error set) and a
+// null QVariant when the statement returns no row.
+std::optional<QVariant> scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
+                               QString *error = nullptr);
+
+// A value that may be empty in the database, as a number (empty counts as 0).
+inline double money(const QVariant &value) { return value.isNull() ? 0.0 : value.toDouble(); }
+inline int whole(const QVariant &value) { return value.isNull() ? 0 : value.toInt(); }
+
+// Amounts are kept to the paisa; doubles are rounded before they are
+// compared or stored so that 0.1 + 0.2 counts as 0.30.
+double roundMoney(double amount);
+bool sameMoney(double a, double b);
+
+// One database transaction on a connection, read-committed (see begin()).
+// Rolled back when the object goes without commit(), so every early return
+// undoes what was done.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db) : m_db(std::move(db)) {}
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool begin(QString *error);
+    bool commit(QString *error);
+    void rollback();
+    bool isOpen() const { return m_open; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+} // namespace edvora::feesql

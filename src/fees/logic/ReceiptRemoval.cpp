@@ -1,0 +1,84 @@
+#include "fees/logic/ReceiptRemoval.h"
+
+#include "fees/logic/FeeSql.h"
+#include "fees/logic/ReceiptCleanup.h"
+#include "fees/logic/ReceiptTables.h"
+
+#include <QSqlQuery>
+
+namespace edvora {
+
+void ReceiptRemoval::cancelNew()
+{
+    ReceiptTable &fee = m_tables.tbfee();
+    if (!fee.isNew()) {
+        fee.cancel();
+        return;
+    }
+    Dataset &lines = m_tables.tbfeeDetail();
+    if (lines.isEditing())
+        lines.cancel();
+    const QString temporary = fee.value(QStringLiteral("MR_NO")).toString();
+    if (!temporary.isEmpty()) {
+        QSqlQuery query(m_tables.database());
+        QString error;
+        // Should this fail, the lines are removed with the abandoned ones
+        // once the lock below is gone.
+        feesql::exec(query, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {temporary}, &error);
+    }
+    fee.cancel();
+    ReceiptCleanup::releaseTemporaryNumber(m_tables.database(), temporary);
+    m_tables.session().adhocfee_arr.clear();
+}
+
+bool ReceiptRemoval::deleteReceipt(QString *error)
+{
+    ReceiptTable &fee = m_tables.tbfee();
+    if (fee.isNew()) {
+        cancelNew();
+        return true;
+    }
+    if (!fee.isActive() || fee.currentRow() < 0) {
+        *error = QStringLiteral("There is no record to delete");
+        return false;
+    }
+    if (fee.isEditing())
+        fee.cancel();
+    Dataset &lines = m_tables.tbfeeDetail();
+    if (lines.isEditing())
+        lines.cancel();
+
+    QSqlDatabase db = m_tables.database();
+    const QString number = fee.value(QStringLiteral("MR_NO")).toString();
+    feesql::Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    QSqlQuery query(db);
+    if (!feesql::exec(query, QStringLiteral("SELECT STUDID, NOTERM, ADHOC FROM fee WHERE MR_NO = ? FOR UPDATE"),
+                      {number}, error))
+        return false;
+    if (query.next() && query.value(2).toInt() == 0) {
+        const QVariant studId = query.value(0);
+        const int noterm = feesql::whole(query.value(1));
+        if (!feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = NOTERMS - ? WHERE STUDID = ?"),
+                          {noterm, studId}, error))
+            return false;
+    }
+    if (!feesql::exec(query, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {number}, error))
+        return false;
+    if (!feesql::exec(query, QStringLiteral("UPDATE adhocfee SET paid = 0, mr_no = NULL WHERE mr_no = ?"), {number},
+                      error))
+        return false;
+    if (!fee.remove()) {
+        *error = fee.lastError();
+        return false;
+    }
+    if (!transaction.commit(error)) {
+        // Still stored: show it again.
+        fee.refresh();
+        return false;
+    }
+    return true;
+}
+
+} // namespace edvora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace edvora {
+
+class ReceiptTables;
+
+// Abandoning a receipt being entered and deleting a stored one.
+class ReceiptRemoval {
+public:
+    explicit ReceiptRemoval(ReceiptTables &tables) : m_tables(tables) {}
+
+    // The navigator's Cancel. A receipt being entered loses the lines stored
+    // under its temporary number, then the insert is abandoned (the number is
+    // never used again); a receipt being edited goes back to what is stored.
+    void cancelNew();
+
+    // The navigator's Delete, after its question. In one transaction: the
+    // receipt's lines go; a regular receipt (ADHOC 0) takes its NOTERM back
+    // off the student's counter; the ad-hoc charges it collected are open
+    // again (the money they stood for is no longer on any receipt); the
+    // receipt goes. On failure nothing is changed and error says why.
+    bool deleteReceipt(QString *error);
+
+private:
+    ReceiptTables &m_tables;
+};
+
+} // namespace edvora
