@@ -216,6 +216,7 @@ private Q_SLOTS:
                      qPrintable(prompter.shown.first()));
             QVERIFY(startUp.loginWindow()->isVisible());
             QVERIFY(startUp.mainWindow() && !startUp.mainWindow()->isVisible());
+            QCOMPARE(startUp.unwiredItems(), QStringList()); // every screen sits on its menu item
             QCOMPARE(startUp.data()->late_feecode, 37);
             QVERIFY(QSqlDatabase::database(TMyData::connectionName(), false).isOpen());
         }

@@ -101,6 +101,27 @@ bool FeeInquiries::paymentHistory(QSqlDatabase db, const QVariant &studId, QStri
     return true;
 }
 
+bool FeeInquiries::studentInfo(QSqlDatabase db, const QVariant &studId, StudentInfo *info, QString *error)
+{
+    *info = StudentInfo();
+    if (studId.isNull() || studId.toString().trimmed().isEmpty())
+        return true;
+    QSqlQuery query(db);
+    if (!feesql::exec(query,
+                      QStringLiteral("SELECT c.DESCR, s.SECTION, s.NOTERMS, s.M_PHONE FROM studmast s "
+                                     "LEFT JOIN clmast c ON c.CLCODE = s.CLCODE WHERE s.STUDID = ?"),
+                      {studId}, error))
+        return false;
+    if (query.next()) {
+        info->found = true;
+        info->classDescr = query.value(0).toString();
+        info->section = query.value(1).toString();
+        info->termsPaid = query.value(2);
+        info->mobile = query.value(3).toString();
+    }
+    return true;
+}
+
 QString FeeInquiries::findStatement()
 {
     return QStringLiteral("SELECT MR_NO,fee.studid,studmast.name FROM fee INNER JOIN studmast "

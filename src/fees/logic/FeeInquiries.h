@@ -15,6 +15,17 @@ namespace edvora {
 // user are always bound, never written into a statement.
 class FeeInquiries {
 public:
+    // What the fee screen shows beside the receipt about its student, read
+    // afresh (the counter moves with every saved receipt).
+    struct StudentInfo {
+        bool found = false;
+        QString classDescr; // "STD"
+        QString section;    // "SEC"
+        QVariant termsPaid; // "No of Terms Already Paid"
+        QString mobile;
+    };
+    static bool studentInfo(QSqlDatabase db, const QVariant &studId, StudentInfo *info, QString *error);
+
     // The status line on leaving the cheque number box: "Chq no.: %s Bank :
     // %s Total amount : %s" with the total of the receipts already paid with
     // that cheque at that bank. False with a message when no bank is chosen

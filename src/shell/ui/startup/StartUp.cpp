@@ -7,6 +7,11 @@
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
 #include "shell/ui/users/TfrmUserManager.h"
+#include "fees/ui/TfrmAdHoc.h"
+#include "fees/ui/TfrmBounce.h"
+#include "fees/ui/TfrmDueDt.h"
+#include "fees/ui/TfrmFee.h"
+#include "fees/ui/Tfrmfeematrix.h"
 #include "masters/ui/MasterScreens.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
@@ -93,16 +98,27 @@ void StartUp::createScreens()
 
     const Preferences preferences(m_options.folder);
     m_preferences = std::make_unique<TfrmPreferences>(m_main.get(), preferences);
-    m_main->setScreen(QStringLiteral("mnuPreferenceGeneral"), m_preferences.get());
+    wire(QStringLiteral("mnuPreferenceGeneral"), m_preferences.get());
 
     m_userManager = std::make_unique<TfrmUserManager>(m_data->myconn(), m_main.get());
-    m_main->setScreen(QStringLiteral("mnuUserManager"), m_userManager.get());
+    wire(QStringLiteral("mnuUserManager"), m_userManager.get());
 
     // The task screens live as children of the main window for the whole run.
     for (const auto &[item, screen] : createMasterScreens(*m_data, m_main.get()))
-        m_main->setScreen(item, screen);
-    m_main->setScreen(QStringLiteral("mnuStudentMaster"), new TfrmStudMast(*m_data, m_main.get()));
-    m_main->setScreen(QStringLiteral("mnuStaffProfile"), new TfrmStfAppln(*m_data, m_main.get()));
+        wire(item, screen);
+    wire(QStringLiteral("mnuStudentMaster"), new TfrmStudMast(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuStaffProfile"), new TfrmStfAppln(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuFeeMatrix"), new Tfrmfeematrix(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuFeesCollection"), new TfrmFee(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdHocCharge"), new TfrmAdHoc(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
+}
+
+void StartUp::wire(const QString &itemName, QDialog *screen)
+{
+    if (!m_main->setScreen(itemName, screen))
+        m_unwired << itemName;
 }
 
 void StartUp::loggedIn(const QString &uid, int stat)

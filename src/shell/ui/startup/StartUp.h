@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QDialog;
 #include <functional>
 #include <memory>
 
@@ -53,6 +56,9 @@ public:
     TMainFrm *mainWindow() const { return m_main.get(); }
     TfrmPreferences *preferencesScreen() const { return m_preferences.get(); }
     TfrmUserManager *userManager() const { return m_userManager.get(); }
+    // Menu items a screen was meant for but the menu does not have; empty
+    // unless a screen and the menu disagree on a name.
+    const QStringList &unwiredItems() const { return m_unwired; }
     QString settingsPath() const;
 
 Q_SIGNALS:
@@ -63,6 +69,7 @@ Q_SIGNALS:
 private:
     bool connectDatabase();
     void createScreens();
+    void wire(const QString &itemName, QDialog *screen);
     void loggedIn(const QString &uid, int stat);
 
     Options m_options;
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<TMainFrm> m_main;
     std::unique_ptr<TfrmPreferences> m_preferences;
     std::unique_ptr<TfrmUserManager> m_userManager;
+    QStringList m_unwired;
 };
 
 } // namespace edvora

@@ -1,0 +1,47 @@
+#include "fees/ui/FeeScreenParts.h"
+
+#include "dataset/Dataset.h"
+#include "widgets/Prompter.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace edvora::feeui {
+
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = named(new QPushButton(caption, parent), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *banner(QWidget *parent, const QString &text)
+{
+    auto *label = named(new QLabel(text, parent), "lblBanner");
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    return label;
+}
+
+void showErrorsOver(Dataset &dataset, QWidget *screen)
+{
+    QPointer<QWidget> over(screen);
+    dataset.onError = [over](const QString &message) {
+        if (!message.isEmpty())
+            Prompter::current().error(over, message);
+    };
+}
+
+void showError(QWidget *screen, const QString &message)
+{
+    if (!message.isEmpty())
+        Prompter::current().error(screen, message);
+}
+
+} // namespace edvora::feeui
