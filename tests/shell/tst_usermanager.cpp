@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,13 +60,13 @@ private:
     // Walks the navigator to the user with that login id.
     static bool goTo(const QWidget &form, const QString &uid)
     {
-        click(form, "btnFirst");
+        click(form, "btnNavFirst");
         for (int guard = 0; guard < 1000; ++guard) {
             if (field<QLineEdit>(form, "DBEdit1")->text() == uid)
                 return true;
-            if (!field<QPushButton>(form, "btnNext")->isEnabled())
+            if (!field<QAbstractButton>(form, "btnNavNext")->isEnabled())
                 return false;
-            click(form, "btnNext");
+            click(form, "btnNavNext");
         }
         return false;
     }
@@ -98,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(field<QToolButton>(form, "btnPassReset")->toolTip(), QStringLiteral("Change Password"));
         form.show();
 
-        click(form, "btnInsert");
+        click(form, "btnNavInsert");
+        QVERIFY(field<QRadioButton>(form, "rbNormalUser")->isChecked()); // a new user starts as a normal user
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit1"), "tq'c"); // entered in upper case
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), "D'Souza");
         auto *role = field<QComboBox>(form, "DBLookupComboBox1");
@@ -106,9 +107,9 @@ private Q_SLOTS:
         while (role->currentText() != "Office")
             QTest::keyClick(role, Qt::Key_Down);
         click(form, "rbSuperUser");
-        click(form, "btnPost");
+        click(form, "btnNavPost");
         QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join('\n')));
-        QCOMPARE(form.records().state(), UserRecordSet::State::Browse);
+        QCOMPARE(form.users().state(), DatasetState::Browse);
         QCOMPARE(column("TQ'C", "UNAME").toString(), QStringLiteral("D'Souza"));
         QCOMPARE(column("TQ'C", "role_id").toInt(), 902);
         QCOMPARE(column("TQ'C", "STAT").toInt(), 1);
@@ -164,12 +165,12 @@ private Q_SLOTS:
         form.show();
         // A new row not yet posted has no password to change, even when its
         // login id is that of an existing user.
-        click(form, "btnInsert");
+        click(form, "btnNavInsert");
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit1"), "TQA");
         setPassword(form, "hijack", "hijack");
         QCOMPARE(prompter.shown, QStringList{"confirm: Want to change the password ?"});
         QCOMPARE(column("TQA", "PASSWD").toString(), md5("old"));
-        click(form, "btnCancel");
+        click(form, "btnNavCancel");
 
         // Retyping the login id of a shown user does not move the password to
         // another user's row either.
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.shown.constLast(), QStringLiteral("information: Password changed for TQB"));
         QCOMPARE(column("TQB", "PASSWD").toString(), md5("fresh"));
         QCOMPARE(column("TQA", "PASSWD").toString(), md5("old"));
-        click(form, "btnCancel");
+        click(form, "btnNavCancel");
         QCOMPARE(field<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("TQB"));
     }
 
@@ -190,15 +191,15 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         TfrmUserManager form(m_db.connection());
         form.show();
-        click(form, "btnInsert");
+        click(form, "btnNavInsert");
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit1"), "TQA");
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), "Copy");
-        click(form, "btnPost");
+        click(form, "btnNavPost");
         QCOMPARE(prompter.shown.size(), 1);
         QVERIFY2(prompter.lastMessage().startsWith("error: ") && prompter.lastMessage().contains("Duplicate"),
                  qPrintable(prompter.lastMessage()));
-        QCOMPARE(form.records().state(), UserRecordSet::State::Insert); // nothing lost
-        click(form, "btnCancel");
+        QCOMPARE(form.users().state(), DatasetState::Insert); // nothing lost
+        click(form, "btnNavCancel");
         QCOMPARE(column("TQA", "UNAME").toString(), QStringLiteral("Anita"));
     }
 
@@ -208,22 +209,22 @@ private Q_SLOTS:
         TfrmUserManager form(m_db.connection());
         form.show();
         QVERIFY(goTo(form, "TQA"));
-        QVERIFY(!field<QPushButton>(form, "btnPost")->isEnabled());
+        QVERIFY(!field<QAbstractButton>(form, "btnNavPost")->isEnabled());
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), " K");
-        QVERIFY(field<QPushButton>(form, "btnPost")->isEnabled());
-        click(form, "btnPost");
+        QVERIFY(field<QAbstractButton>(form, "btnNavPost")->isEnabled());
+        click(form, "btnNavPost");
         QCOMPARE(column("TQA", "UNAME").toString(), QStringLiteral("Anita K"));
 
         // A change is posted when another row is shown...
         click(form, "rbSuperUser");
-        form.hide(); // ...but dropped when the screen closes
+        click(form, "btnClose"); // ...but dropped when the screen closes
         QCOMPARE(column("TQA", "STAT").toInt(), 0);
         form.show();
         QVERIFY(goTo(form, "TQA"));
         QVERIFY(field<QRadioButton>(form, "rbNormalUser")->isChecked());
         QCOMPARE(field<QComboBox>(form, "DBLookupComboBox1")->currentText(), QStringLiteral("Accounts"));
         click(form, "rbSuperUser");
-        click(form, "btnCancel");
+        click(form, "btnNavCancel");
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), "!");
         const bool hadNext = goTo(form, "TQB"); // moving posts the pending name change
         QVERIFY(hadNext);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Named.h"
+
 #include <QString>
 
 class QLabel;
@@ -13,12 +15,7 @@ class Dataset;
 // Small pieces the fee screens share.
 namespace feeui {
 
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using edvora::named;
 
 // A button that Enter in an edit field does not press.
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption);

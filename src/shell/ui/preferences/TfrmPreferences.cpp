@@ -2,6 +2,7 @@
 
 #include "core/LocaleFormats.h"
 #include "widgets/Prompter.h"
+#include "widgets/Named.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -16,13 +17,6 @@
 namespace edvora {
 
 namespace {
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {

@@ -12,6 +12,7 @@
 #include "widgets/PictureViewer.h"
 #include "widgets/Prompter.h"
 #include "widgets/RecordNavigator.h"
+#include "widgets/Named.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,13 +36,6 @@
 namespace edvora {
 
 namespace {
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // Section letters are kept in capitals whatever the user types.
 class UpperCaseValidator final : public QValidator {
