@@ -2,6 +2,7 @@
 
 #include "shell/logic/startup/Authenticator.h"
 #include "widgets/Prompter.h"
+#include "widgets/UpperCaseValidator.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,16 +20,6 @@ namespace {
 const QString ChangePasswordHint = QStringLiteral("Change Password");
 const QString LoginFormHint = QStringLiteral("Login Form");
 
-// Turns whatever is typed into upper case.
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLabel *label(const QString &text, const QRect &where, QWidget *parent)
 {

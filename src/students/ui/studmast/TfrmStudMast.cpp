@@ -13,6 +13,7 @@
 #include "widgets/Prompter.h"
 #include "widgets/RecordNavigator.h"
 #include "widgets/Named.h"
+#include "widgets/UpperCaseValidator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,17 +37,6 @@
 namespace edvora {
 
 namespace {
-
-// Section letters are kept in capitals whatever the user types.
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0)
 {
