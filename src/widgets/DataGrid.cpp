@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "Prompter.h"
 #include "core/LocaleFormats.h"
+#include "core/Variants.h"
 #include "dataset/Dataset.h"
 
 #include <QComboBox>
@@ -15,24 +16,6 @@ namespace edvora {
 
 namespace {
 
-bool isNumeric(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -91,7 +74,7 @@ public:
             return value;
         }
         if (role == Qt::TextAlignmentRole) {
-            if (isNumeric(QIdentityProxyModel::data(index, Qt::EditRole)))
+            if (isNumericType(QIdentityProxyModel::data(index, Qt::EditRole)))
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return {};
         }

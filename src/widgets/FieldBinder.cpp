@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "LookupCombo.h"
 #include "core/LocaleFormats.h"
+#include "core/Variants.h"
 #include "dataset/Dataset.h"
 
 #include <QAbstractButton>
@@ -46,32 +47,13 @@ QString displayText(const QVariant &value)
     }
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Flag columns come back as small integers; compare numbers as numbers.
 bool sameValue(const QVariant &stored, const QVariant &wanted)
 {
     if (isNull(stored) || isNull(wanted))
         return isNull(stored) && isNull(wanted);
-    if (isNumber(wanted)) {
+    if (isNumericType(wanted) || wanted.typeId() == QMetaType::Bool) {
         bool ok = false;
         const double number = stored.toDouble(&ok);
         return ok && number == wanted.toDouble();

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/LocaleFormats.h"
+#include "core/Variants.h"
 #include "format/TextFormat.h"
 
 #include <QLocale>
@@ -129,19 +130,8 @@ std::optional<double> numberOf(const QVariant &value)
 {
     if (isBlank(value))
         return 0.0;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (isNumericType(value))
         return value.toDouble();
-    default:
-        break;
-    }
     // Amounts reach us as the server's text ("1234.60"), always with a point.
     bool ok = false;
     const double number = value.toString().trimmed().toDouble(&ok);
