@@ -315,6 +315,22 @@ bool StaffProfile::validateApplication(Dataset &ds, const QString &field, QVaria
     return true;
 }
 
+bool StaffProfile::newNumberIsFree(const QVariant &number, QString *error) const
+{
+    // Details saved by this entry are its own; otherwise any row under the
+    // number belongs to someone else.
+    bool taken = false;
+    const bool checked = m_detailsSaved ? applicationExists(number, &taken, error)
+                                        : isNumberInUse(number, &taken, error);
+    if (!checked)
+        return false;
+    if (taken) {
+        setError(error, numberInUseMessage(number));
+        return false;
+    }
+    return true;
+}
+
 bool StaffProfile::beforeApplicationPost(Dataset &ds, QString *error)
 {
     const QVariant number = ds.value(numberColumn);
@@ -322,19 +338,8 @@ bool StaffProfile::beforeApplicationPost(Dataset &ds, QString *error)
         setError(error, numberMissingMessage());
         return false;
     }
-    if (ds.state() == DatasetState::Insert) {
-        // Details saved by this entry are its own; otherwise any row under
-        // the number belongs to someone else.
-        bool taken = false;
-        const bool checked = m_detailsSaved ? applicationExists(number, &taken, error)
-                                            : isNumberInUse(number, &taken, error);
-        if (!checked)
-            return false;
-        if (taken) {
-            setError(error, numberInUseMessage(number));
-            return false;
-        }
-    }
+    if (ds.state() == DatasetState::Insert && !newNumberIsFree(number, error))
+        return false;
     // A detail row still being typed is saved with its application; its
     // failure is reported once, as the application's.
     for (auto &detail : m_details) {
@@ -359,17 +364,8 @@ bool StaffProfile::beforeDetailPost(const StaffDetailList &list, Dataset &ds, QS
         setError(error, numberMissingMessage());
         return false;
     }
-    if (app.state() == DatasetState::Insert) {
-        bool taken = false;
-        const bool checked = m_detailsSaved ? applicationExists(number, &taken, error)
-                                            : isNumberInUse(number, &taken, error);
-        if (!checked)
-            return false;
-        if (taken) {
-            setError(error, numberInUseMessage(number));
-            return false;
-        }
-    }
+    if (app.state() == DatasetState::Insert && !newNumberIsFree(number, error))
+        return false;
     // The row belongs to the application as it is now (the number may have
     // been typed after the row was started), in this list.
     if (!sameNumber(ds.value(list.linkColumn), number) && !ds.setValue(list.linkColumn, number)) {

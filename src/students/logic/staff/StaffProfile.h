@@ -112,6 +112,8 @@ private:
     void refreshDetails();
     void setDetailsSaved(bool saved);
     bool validateApplication(Dataset &ds, const QString &field, QVariant &value, QString *error);
+    // A new application's number must not be taken; the failure is in error.
+    bool newNumberIsFree(const QVariant &number, QString *error) const;
     bool beforeApplicationPost(Dataset &ds, QString *error);
     bool beforeDetailPost(const StaffDetailList &list, Dataset &ds, QString *error);
 
