@@ -19,4 +19,10 @@ target_sources(edvora_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureBox.h
     ${CMAKE_CURRENT_LIST_DIR}/PictureViewer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureViewer.h
+    ${CMAKE_CURRENT_LIST_DIR}/PrintText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintText.h
+    ${CMAKE_CURRENT_LIST_DIR}/ReportPane.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportPane.h
+    ${CMAKE_CURRENT_LIST_DIR}/TfrmPreview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TfrmPreview.h
 )

@@ -15,7 +15,7 @@
 #include "fees/ui/TfrmBounce.h"
 #include "fees/ui/TfrmDueDt.h"
 #include "fees/ui/TfrmFee.h"
-#include "fees/ui/TfrmPreview.h"
+#include "widgets/TfrmPreview.h"
 #include "fees/ui/Tfrmfeematrix.h"
 #include "module/TMyData.h"
 #include "widgets/DataGrid.h"

@@ -9,7 +9,7 @@
 #include "fees/logic/ReceiptTables.h"
 #include "fees/logic/ReceiptText.h"
 #include "fees/ui/FeeScreenParts.h"
-#include "fees/ui/TfrmPreview.h"
+#include "widgets/TfrmPreview.h"
 #include "module/TMyData.h"
 #include "reports/logic/PageReport.h"
 #include "reports/ui/ReportPreview.h"

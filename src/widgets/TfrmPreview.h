@@ -3,10 +3,11 @@
 #include <QDialog>
 #include <QStringList>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace edvora {
+
+class ReportPane;
 
 // The text preview every plain-text report is shown in: the lines in a
 // fixed-pitch font, editable, with "&Print" sending what the area holds
@@ -33,7 +34,7 @@ public Q_SLOTS:
     void print();
 
 private:
-    QPlainTextEdit *m_text;
+    ReportPane *m_text;
     QPushButton *m_print;
     QPushButton *m_close;
 };

@@ -1,4 +1,4 @@
-#include "fees/logic/TextPrinter.h"
+#include "print/TextPrinter.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "fees/logic/TextPrinter.h"
+#include "print/TextPrinter.h"
 #include "settings/AppSettings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
 #include "core/Clock.h"
-#include "fees/logic/ColumnReport.h"
+#include "print/ColumnReport.h"
 
 #include <QLocale>
 #include <QSqlError>

@@ -1,6 +1,6 @@
-#include "fees/ui/PrintText.h"
+#include "widgets/PrintText.h"
 
-#include "fees/logic/TextPrinter.h"
+#include "print/TextPrinter.h"
 #include "settings/AppSettings.h"
 #include "widgets/Prompter.h"
 

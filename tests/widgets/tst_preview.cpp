@@ -1,5 +1,5 @@
-#include "fees/logic/TextPrinter.h"
-#include "fees/ui/TfrmPreview.h"
+#include "print/TextPrinter.h"
+#include "widgets/TfrmPreview.h"
 #include "settings/AppSettings.h"
 #include "widgets/Prompter.h"
 

@@ -1,4 +1,4 @@
-#include "fees/logic/ColumnReport.h"
+#include "print/ColumnReport.h"
 
 #include "core/Clock.h"
 #include "core/LocaleFormats.h"

@@ -1,45 +1,23 @@
-#include "fees/ui/TfrmPreview.h"
+#include "widgets/TfrmPreview.h"
 
-#include "fees/ui/PrintText.h"
+#include "widgets/ReportPane.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace edvora {
 
-namespace {
-
-// The printer's own lines are drawn best in a terminal-style font; any
-// fixed-pitch font keeps the columns under one another.
-QFont previewFont()
-{
-    QFont font(QStringLiteral("Terminal"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
-}
-
-} // namespace
-
 TfrmPreview::TfrmPreview(QWidget *parent)
-    : QDialog(parent), m_text(new QPlainTextEdit(this)), m_print(new QPushButton(tr("&Print"), this)),
+    : QDialog(parent), m_text(new ReportPane(this)), m_print(new QPushButton(tr("&Print"), this)),
       m_close(new QPushButton(tr("Close"), this))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview"));
 
     m_text->setObjectName(QStringLiteral("mmPreview"));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(previewFont());
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     m_print->setObjectName(QStringLiteral("btnPrint"));
     m_close->setObjectName(QStringLiteral("btnClose"));
@@ -75,7 +53,7 @@ TfrmPreview &TfrmPreview::shared()
 
 void TfrmPreview::setLines(const QStringList &lines)
 {
-    m_text->setPlainText(lines.join(QLatin1Char('\n')));
+    m_text->setLines(lines);
 }
 
 void TfrmPreview::setText(const QString &text)
@@ -97,7 +75,7 @@ void TfrmPreview::showLines(const QStringList &lines)
 
 void TfrmPreview::print()
 {
-    printPlainText(this, text(), false);
+    m_text->print(false);
 }
 
 } // namespace edvora
