@@ -16,7 +16,16 @@ public:
     explicit ReportPane(QWidget *parent = nullptr);
 
     void setLines(const QStringList &lines);
+    void setReportText(const QString &text);
     void appendLine(const QString &line);
+    // The text as the printer gets it: control codes included, even while
+    // they are shown as markers.
+    QString reportText() const;
+
+    // Printer control codes (double width, condensed, ...) are invisible on
+    // paper but draw as empty boxes on screen. With markers on, each shows as
+    // a faint control picture instead, and reportText() still gives the code.
+    void setControlCodeMarkers(bool on) { m_markers = on; }
 
     // Sends the pane to the text printer and tells the user when nothing went
     // out ("Nothing to print", "Printer not responding"). asReport: a report
@@ -26,6 +35,11 @@ public:
 
     // The font of text reports on screen.
     static QFont reportFont();
+
+private:
+    QString shown(QString text) const;
+
+    bool m_markers = false;
 };
 
 } // namespace edvora

@@ -18,6 +18,7 @@ TfrmPreview::TfrmPreview(QWidget *parent)
     setWindowTitle(QStringLiteral("Preview"));
 
     m_text->setObjectName(QStringLiteral("mmPreview"));
+    m_text->setControlCodeMarkers(true);
 
     m_print->setObjectName(QStringLiteral("btnPrint"));
     m_close->setObjectName(QStringLiteral("btnClose"));
@@ -58,12 +59,12 @@ void TfrmPreview::setLines(const QStringList &lines)
 
 void TfrmPreview::setText(const QString &text)
 {
-    m_text->setPlainText(text);
+    m_text->setReportText(text);
 }
 
 QString TfrmPreview::text() const
 {
-    return m_text->toPlainText();
+    return m_text->reportText();
 }
 
 void TfrmPreview::showLines(const QStringList &lines)

@@ -92,6 +92,23 @@ private Q_SLOTS:
         QVERIFY(exec(m_db.connection(), "DELETE FROM clmast"));
     }
 
+    // A column filled from a master's pick list is at least as wide as the
+    // master's descriptions: nothing picked is ever cut when stored.
+    void pickedColumnsHoldTheWholeDescription()
+    {
+        const auto width = [this](const char *table, const char *col) {
+            const QStringList found = column(m_db.connection(), QStringLiteral(
+                "SELECT character_maximum_length FROM information_schema.columns"
+                " WHERE table_schema = DATABASE() AND table_name = '%1' AND column_name = '%2'")
+                                                                    .arg(QLatin1String(table), QLatin1String(col)));
+            return found.value(0).toInt();
+        };
+        const int designation = width("dsgmast", "DESCR");
+        QVERIFY(designation > 0);
+        QVERIFY(width("stfappln", "JOB_1") >= designation);
+        QVERIFY(width("stfappln", "CURR_POST") >= designation);
+    }
+
     void reinstallKeepsRowsAndChangesNothing()
     {
         QSqlDatabase db = m_db.connection();

@@ -55,10 +55,10 @@ void TestTextPrinter::bytesForTheCodePage_data()
     QTest::addColumn<QString>("codePage");
     QTest::addColumn<QByteArray>("expected");
 
-    // The rupee sign is in neither table.
-    QTest::newRow("printer default") << "IBM437" << QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab ? 5\r\n");
-    QTest::newRow("empty setting is the printer default") << "" << QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab ? 5\r\n");
-    QTest::newRow("western windows") << "windows-1252" << QByteArray("\x0e  RECEIPT\r\nCaf\xe9 \xbd ? 5\r\n");
+    // The rupee sign is in neither table: it prints as "Rs.".
+    QTest::newRow("printer default") << "IBM437" << QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab Rs. 5\r\n");
+    QTest::newRow("empty setting is the printer default") << "" << QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab Rs. 5\r\n");
+    QTest::newRow("western windows") << "windows-1252" << QByteArray("\x0e  RECEIPT\r\nCaf\xe9 \xbd Rs. 5\r\n");
 }
 
 void TestTextPrinter::bytesForTheCodePage()
@@ -87,10 +87,10 @@ void TestTextPrinter::fileTargets()
     QVERIFY(settings.setText(SettingKeys::TextPrinterTarget, prefix + out));
 
     QCOMPARE(printTextWithSettings(settings, sample, false), TextPrinter::Result::Printed);
-    QCOMPARE(readAll(out), QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab ? 5\r\n"));
+    QCOMPARE(readAll(out), QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab Rs. 5\r\n"));
     // Like paper in a printer, the next job comes after the last one.
     QCOMPARE(printTextWithSettings(settings, "ab", false), TextPrinter::Result::Printed);
-    QCOMPARE(readAll(out), QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab ? 5\r\nab\r\n"));
+    QCOMPARE(readAll(out), QByteArray("\x0e  RECEIPT\r\nCaf\x82 \xab Rs. 5\r\nab\r\n"));
 }
 
 void TestTextPrinter::reportLeadsWithASpaceLine()

@@ -80,7 +80,7 @@ QStringList body()
         sp(8) + QStringLiteral("2 Bus Fee") + sp(18) + sp(1) + sp(8) + QStringLiteral("2100.00"),
         sp(8) + QStringLiteral("3 Excursion Charges") + sp(8) + sp(1) + sp(9) + QStringLiteral("750.50"),
         rule60,
-        QStringLiteral("Total Amount :₹5,850.50  Cheque no. : 123456/State Bank of India"),
+        QStringLiteral("Total Amount :Rs.5,850.50  Cheque no. : 123456/State Bank of India"),
         QStringLiteral("Five Thousand Eight Hundred Fifty and Fifty Paise Only"),
         QString(),
         dw + sp(11) + QStringLiteral("Thank you"),
@@ -168,7 +168,9 @@ void TestReceiptText::textReceiptWithoutHeadingAndInCash()
     h.noHeading = true;
     QCOMPARE(ReceiptText::lines(receipt, h), QStringList({QString(), QString()}) + body());
 
+    // In cash, and with the currency sign the school chose.
     receipt.cash = true;
+    h.currencySymbol = QStringLiteral("₹");
     const QStringList lines = ReceiptText::lines(receipt, h);
     QVERIFY(lines.contains(QStringLiteral("Total Amount :₹5,850.50  ")));
 }

@@ -1,7 +1,7 @@
 #include "core/Clock.h"
 #include "core/LocaleFormats.h"
 #include "shell/logic/mainwindow/Launcher.h"
-#include "shell/logic/preferences/Preferences.h"
+#include "settings/Preferences.h"
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
 #include "widgets/Prompter.h"

@@ -1,11 +1,12 @@
 #include "core/LocaleFormats.h"
 #include "settings/AppSettings.h"
-#include "shell/logic/preferences/Preferences.h"
+#include "settings/Preferences.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
 #include "widgets/Prompter.h"
 
 #include <QDateEdit>
 #include <QFile>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,6 +109,7 @@ private Q_SLOTS:
             field<QLineEdit>(form, "edtLinesPage")->setText("66");
             field<QLineEdit>(form, "edtLineSkip")->setText("x"); // stored as typed
             field<QSpinBox>(form, "updFeeLastdt")->setValue(10);
+            field<QLineEdit>(form, "edtCurrency")->setText("₹");
             field<QPushButton>(form, "btnOK")->click();
             QVERIFY(!form.isVisible());
         }
@@ -134,6 +136,8 @@ private Q_SLOTS:
         QCOMPARE(prefs.linesToSkip(), std::nullopt);
         QCOMPARE(prefs.feeLastDay(), 10);
         QCOMPARE(prefs.ageCutOffDate(), QDate(2026, 3, 31));
+        QCOMPARE(prefs.currencySymbol(), QStringLiteral("₹"));
+        QCOMPARE(prefs.currencyText(16300), QStringLiteral("₹") + QLocale().toString(16300.0, 'f', 2));
 
         // A new form (the next start) shows them again.
         TfrmPreferences again;

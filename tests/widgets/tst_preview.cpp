@@ -73,6 +73,9 @@ void TestPreview::printsWhatTheAreaHolds()
     // The user may correct the text before printing.
     auto *area = preview.findChild<QPlainTextEdit *>("mmPreview");
     QVERIFY(area);
+    // The double-width code prints but shows only as a faint marker.
+    QVERIFY(!area->toPlainText().contains(QChar(14)));
+    QVERIFY(area->toPlainText().startsWith(QChar(0x240E)));
     area->moveCursor(QTextCursor::End);
     QTest::keyClicks(area, "!");
 

@@ -43,6 +43,26 @@ bool isIbm437(const QString &name)
 }
 
 // One character beyond ASCII to its byte, or 0 when the table has none.
+// Currency signs that many printer tables lack, printed as the text a clerk
+// would write instead of a '?' on a receipt's total.
+const char *textFormOf(char32_t codePoint)
+{
+    switch (codePoint) {
+    case 0x20B9: return "Rs.";  // Indian rupee
+    case 0x20A8: return "Rs";   // rupee
+    case 0x20AC: return "EUR";
+    case 0x00A3: return "GBP";
+    case 0x00A5: return "JPY";
+    case 0x09F3: return "Tk";   // taka
+    case 0x20A6: return "NGN";
+    case 0x20B1: return "PHP";
+    case 0x0E3F: return "THB";
+    case 0x20A9: return "KRW";
+    case 0x20BD: return "RUB";
+    default: return nullptr;
+    }
+}
+
 class CodePage {
 public:
     explicit CodePage(const QString &name)
@@ -218,8 +238,13 @@ bool encodeForPrinter(const QStringList &lines, const QString &codePage, QByteAr
                 out.append(char(codePoint));
                 continue;
             }
-            const char byte = table.byteFor(codePoint);
-            out.append(byte ? byte : '?');
+            if (const char byte = table.byteFor(codePoint)) {
+                out.append(byte);
+            } else if (const char *text = textFormOf(codePoint)) {
+                out.append(text);
+            } else {
+                out.append('?');
+            }
         }
         out.append("\r\n");
     }

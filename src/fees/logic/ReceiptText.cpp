@@ -4,9 +4,8 @@
 #include "fees/logic/FeeText.h"
 #include "fees/logic/ReceiptDocument.h"
 #include "format/TextFormat.h"
-#include "shell/logic/preferences/Preferences.h"
+#include "settings/Preferences.h"
 
-#include <QLocale>
 
 namespace edvora {
 
@@ -53,7 +52,7 @@ QStringList ReceiptText::lines(const ReceiptDocument &r, const Heading &heading)
                    + FeeText::amount(line.acAmtPaid, 15);
     }
     out << rule;
-    QString total = QStringLiteral("Total Amount :") + QLocale().toCurrencyString(r.total()) + QStringLiteral("  ");
+    QString total = QStringLiteral("Total Amount :") + Preferences::formatCurrency(heading.currencySymbol, r.total()) + QStringLiteral("  ");
     if (!r.cash)
         total += QStringLiteral("Cheque no. : ") + r.chqNo + QLatin1Char('/') + r.bankName;
     out << total;
@@ -70,6 +69,7 @@ ReceiptText::Heading ReceiptText::headingFromFolder(const QString &folder)
     heading.schoolName = preferences.schoolName();
     heading.pageHeader = preferences.pageHeader();
     heading.pageFooter = preferences.pageFooter();
+    heading.currencySymbol = preferences.currencySymbol();
     return heading;
 }
 

@@ -31,6 +31,7 @@ public:
         QString schoolName;      // "Name of the School"
         QString pageHeader;      // the page header text, lines joined by "\n"
         QString pageFooter;
+        QString currencySymbol = QStringLiteral("Rs."); // before the total
     };
 
     static QStringList lines(const ReceiptDocument &receipt, const Heading &heading);

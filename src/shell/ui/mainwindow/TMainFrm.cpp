@@ -5,7 +5,7 @@
 #include "core/LocaleFormats.h"
 #include "shell/logic/mainwindow/Launcher.h"
 #include "shell/logic/mainwindow/MainMenu.h"
-#include "shell/logic/preferences/Preferences.h"
+#include "settings/Preferences.h"
 #include "widgets/Prompter.h"
 
 #include <QCloseEvent>

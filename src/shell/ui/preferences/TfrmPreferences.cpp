@@ -60,6 +60,10 @@ TfrmPreferences::TfrmPreferences(QWidget *parent, Preferences preferences)
     if (auto *edit = m_feeLastDay->findChild<QLineEdit *>())
         edit->setObjectName(QStringLiteral("edtFeeLastDt"));
 
+    m_currency = named(new QLineEdit(this), "edtCurrency");
+    m_currency->setMaxLength(8);
+    m_currency->setToolTip(QStringLiteral("Printed before amounts on text receipts, e.g. Rs."));
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Name of the School"), m_schoolName);
     form->addRow(QStringLiteral("Page Header"), m_header);
@@ -70,6 +74,7 @@ TfrmPreferences::TfrmPreferences(QWidget *parent, Preferences preferences)
     form->addRow(QStringLiteral("Lines per page"), m_linesPerPage);
     form->addRow(QStringLiteral("Lines to skip"), m_linesToSkip);
     form->addRow(QStringLiteral("Last date for fees"), m_feeLastDay);
+    form->addRow(QStringLiteral("Currency sign"), m_currency);
 
     auto *ok = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
     auto *closeButton = named(new QPushButton(QStringLiteral("Close"), this), "btnClose");
@@ -130,6 +135,7 @@ PreferenceValues TfrmPreferences::fieldValues() const
     v.sessionStart = m_session->text();
     v.feeLastDay = m_feeLastDay->value();
     v.ageCutOff = m_ageCutOff->date();
+    v.currencySymbol = m_currency->text().trimmed();
     return v;
 }
 
@@ -144,6 +150,7 @@ void TfrmPreferences::setFieldValues(const PreferenceValues &v)
     m_session->setText(v.sessionStart);
     m_feeLastDay->setValue(v.feeLastDay);
     m_ageCutOff->setDate(v.ageCutOff);
+    m_currency->setText(v.currencySymbol);
 }
 
 } // namespace edvora

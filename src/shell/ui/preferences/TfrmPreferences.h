@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/logic/preferences/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDialog>
 
@@ -47,6 +47,7 @@ private:
     QLineEdit *m_linesPerPage = nullptr;
     QLineEdit *m_linesToSkip = nullptr;
     QSpinBox *m_feeLastDay = nullptr;
+    QLineEdit *m_currency = nullptr;
 };
 
 } // namespace edvora

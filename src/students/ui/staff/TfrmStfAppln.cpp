@@ -205,7 +205,7 @@ QWidget *TfrmStfAppln::buildPersonalTab()
 {
     m_number = numberEdit("edtAPPLN_NO", QStringLiteral("APPLN_NO"), QStringLiteral("\\d{0,9}"));
     m_number->setAlignment(Qt::AlignLeft);
-    m_postApplied = choiceList("cmbJOB_1", QStringLiteral("JOB_1"), {}, true, 20);
+    m_postApplied = choiceList("cmbJOB_1", QStringLiteral("JOB_1"), {}, true, 25);
     m_path = lineEdit("edtPATH", QStringLiteral("PATH"), 30);
     auto *preview = new QPushButton(QStringLiteral("Preview contents"));
     preview->setObjectName(QStringLiteral("btnPreview"));
@@ -320,7 +320,7 @@ QWidget *TfrmStfAppln::buildWorkTab()
         years->addWidget(numberEdit(name, QLatin1String(field), yearsPattern));
     }
 
-    m_currentPost = choiceList("cmbCURR_POST", QStringLiteral("CURR_POST"), {}, true, 15);
+    m_currentPost = choiceList("cmbCURR_POST", QStringLiteral("CURR_POST"), {}, true, 25);
     auto *job = new QFormLayout;
     job->addRow(QStringLiteral("Name, Address, Tel. No. of orgn."), memo("memCURR_ORGN", QStringLiteral("CURR_ORGN")));
     job->addRow(QStringLiteral("Designation"), m_currentPost);

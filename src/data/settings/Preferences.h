@@ -11,6 +11,13 @@
 
 namespace edvora {
 
+namespace SettingKeys {
+// The currency sign printed before amounts in text receipts and reports. A
+// setting of the school rather than the computer's locale, so every office
+// computer prints the same; a sign the text printer lacks prints as text.
+inline constexpr Text CurrencySymbol{"General", "currency", "Rs."};
+} // namespace SettingKeys
+
 // The school-wide preferences kept on this computer: the school's name, the
 // page header and footer lines, session start month, months per term,
 // printer line counts, the last day for paying fees and the age cut-off date.
@@ -24,6 +31,7 @@ struct PreferenceValues {
     QString sessionStart;       // month 1 to 12 as typed; may be empty
     int feeLastDay = 25;        // 1 to 31
     QDate ageCutOff = QDate(2015, 4, 30);
+    QString currencySymbol = QStringLiteral("Rs.");
 
     bool operator==(const PreferenceValues &) const = default;
 };
@@ -34,9 +42,8 @@ struct PreferenceValues {
 // a value stored by the preferences screen is seen by the next reader at
 // once.
 //
-// The reading side is kept in this header so that screens of every
-// subsystem can read preferences without linking the application shell;
-// storing lives with the shell.
+// Every subsystem reads them (headings, terms, the currency of printed
+// amounts); the preferences screen of the shell stores them.
 class Preferences {
 public:
     static QString headerFileName() { return QStringLiteral("edvoraHeader.txt"); }
@@ -76,6 +83,11 @@ public:
 
     int feeLastDay() const { return settings().integer(SettingKeys::FeeLastDay, 25); }
     QDate ageCutOffDate() const { return settings().date(SettingKeys::AgeCutOffDate); }
+    QString currencySymbol() const { return settings().text(SettingKeys::CurrencySymbol); }
+    // An amount as printed text shows it: the currency sign, then the amount
+    // with two decimals and the locale's digit grouping ("Rs.16,300.00").
+    QString currencyText(double amount) const { return formatCurrency(currencySymbol(), amount); }
+    static QString formatCurrency(const QString &symbol, double amount);
 
     // Everything at once, in the order the preferences screen loads it. A
     // header or footer file that exists but cannot be read is named in error;
@@ -99,6 +111,7 @@ public:
         v.sessionStart = sessionStartText();
         v.feeLastDay = feeLastDay();
         v.ageCutOff = ageCutOffDate();
+        v.currencySymbol = currencySymbol();
         if (error)
             *error = problems.join(QLatin1Char('\n'));
         return v;
@@ -106,7 +119,7 @@ public:
 
     // Writes every value, in the order: school name, header file, footer
     // file, months per term, lines per page, lines to skip, session start,
-    // last fee day, age cut-off date. Stops at the first failure with its
+    // last fee day, age cut-off date, currency sign. Stops at the first failure with its
     // message in error; what was written before it stays written.
     bool store(const PreferenceValues &values, QString *error = nullptr) const;
 

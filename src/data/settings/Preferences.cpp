@@ -1,6 +1,9 @@
-#include "Preferences.h"
+#include "settings/Preferences.h"
 
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace edvora {
 
@@ -19,6 +22,12 @@ QString settingsWriteError(const AppSettings &settings)
 }
 
 } // namespace
+
+QString Preferences::formatCurrency(const QString &symbol, double amount)
+{
+    const QString digits = QLocale().toString(std::abs(amount), 'f', 2);
+    return (amount < 0 ? QStringLiteral("-") : QString()) + symbol + digits;
+}
 
 bool Preferences::writeLines(const QString &path, const QStringList &lines, QString *error)
 {
@@ -47,7 +56,8 @@ bool Preferences::store(const PreferenceValues &v, QString *error) const
                          && ini.setText(K::PageSkipLines, v.linesToSkip)
                          && ini.setText(K::SessionStartMonth, v.sessionStart)
                          && ini.setInteger(K::FeeLastDay, v.feeLastDay)
-                         && ini.setDate(K::AgeCutOffDate, v.ageCutOff);
+                         && ini.setDate(K::AgeCutOffDate, v.ageCutOff)
+                         && ini.setText(K::CurrencySymbol, v.currencySymbol);
     return written || fail(error, settingsWriteError(ini));
 }
 
