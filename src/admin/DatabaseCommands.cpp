@@ -1,10 +1,13 @@
 #include "AdminCommand.h"
 #include "Commands.h"
+#include "DemoPreferences.h"
+#include "core/Clock.h"
 
 #include "db/SchemaInstaller.h"
 #include "settings/AppSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +65,8 @@ bool prepareWorkingFolder(QSqlDatabase db, AdminContext &context, QString *error
         *error = QStringLiteral("cannot write the settings file %1").arg(settings.path());
         return false;
     }
+    if (!writeDemoPreferences(QFileInfo(settings.path()).absolutePath(), Clock::current().today(), error))
+        return false;
     QFile houses(QStringLiteral("house.txt"));
     if (!houses.exists()) {
         QSqlQuery query(db);

@@ -3,6 +3,7 @@
 #include "db/ConnectionParams.h"
 #include "db/LocalServer.h"
 #include "settings/AppSettings.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,11 @@ private Q_SLOTS:
         const edvora::AppSettings settings(QDir(m_folder.path()).filePath("edvora.ini"));
         QCOMPARE(settings.integer(edvora::SettingKeys::LastStudentId), 201); // past the demo's students
         QVERIFY(QFile::exists(QDir(m_folder.path()).filePath("house.txt")));
+        // A named school with a heading, so the first receipt prints one.
+        const edvora::Preferences preferences(m_folder.path());
+        QCOMPARE(preferences.schoolName(), QStringLiteral("Green Valley Public School"));
+        QVERIFY(!preferences.pageHeader().isEmpty());
+        QCOMPARE(preferences.ageCutOffDate().year(), QDate::currentDate().year());
         run = admin({"seed-demo"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("already holds students"), qPrintable(run.err));
