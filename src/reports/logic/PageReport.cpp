@@ -1186,4 +1186,10 @@ bool PageReport::exportPdf(const QString &path)
     return true;
 }
 
+double reportTextWidthMm(const ReportFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(makeFont(font), &measureDevice());
+    return metrics.horizontalAdvance(text) / kMeasureDpi * 25.4;
+}
+
 } // namespace edvora

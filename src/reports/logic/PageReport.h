@@ -84,4 +84,7 @@ private:
     friend class ReportLayout;
 };
 
+// How wide a line of text is printed in a template's font, in millimetres.
+double reportTextWidthMm(const ReportFont &font, const QString &text);
+
 } // namespace edvora
