@@ -18,6 +18,8 @@
 #include "fees/logic/ReceiptRemoval.h"
 #include "fees/logic/ReceiptTables.h"
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -214,6 +216,7 @@ int main(int argc, char *argv[])
                     .arg(program, 8, 'f', 2)
                     .arg(bare, 7, 'f', 2)
                     .arg(bare > 0 ? program / bare : 0, 0, 'f', 1));
+            benchFigure(QStringLiteral("fees: ") + QLatin1String(what), program, bare);
         };
 
         // Opening the fee screen's tables: this month's and last month's

@@ -6,6 +6,8 @@
 #include "reports/logic/PageReport.h"
 #include "reports/logic/TemplateFiles.h"
 
+#include "BenchFigures.h"
+
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,5 +84,7 @@ int main(int argc, char *argv[])
     }
     std::printf("general class list: %d students on %d pages: layout %lld ms, layout and PDF %lld ms\n", students,
                 pages, static_cast<long long>(bestLayout), static_cast<long long>(bestTotal));
+    benchFigure(QStringLiteral("class list: %1 pages laid out").arg(pages), double(bestLayout));
+    benchFigure(QStringLiteral("class list: %1 pages to PDF").arg(pages), double(bestTotal));
     return pages > 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 // school is generated on a private throw-away database server in a
 // temporary folder, which is stopped and removed at the end.
 
+#include "BenchFigures.h"
 #include "db/ConnectionParams.h"
 #include "db/LocalServer.h"
 #include "db/SchemaInstaller.h"
@@ -237,6 +238,11 @@ int main(int argc, char *argv[])
         std::printf("screen:   open (activate) %s\n", qPrintable(summary(screen.open)));
         std::printf("screen:   %d x Next      %s\n", moves, qPrintable(summary(screen.move)));
         std::printf("compare:  all students with photographs read at once %s\n", qPrintable(summary(eager)));
+        const auto best = [](QList<qint64> values) { return double(*std::min_element(values.begin(), values.end())); };
+        benchFigure(QStringLiteral("student profile: datasets open"), best(datasets.open));
+        benchFigure(QStringLiteral("student profile: datasets %1 x Next").arg(moves), best(datasets.move));
+        benchFigure(QStringLiteral("student profile: screen open"), best(screen.open));
+        benchFigure(QStringLiteral("student profile: screen %1 x Next").arg(moves), best(screen.move));
         status = 0;
     }();
     if (status != 0)
