@@ -11,5 +11,7 @@ std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
+std::unique_ptr<AdminCommand> makeBackupCommand();
+std::unique_ptr<AdminCommand> makeRestoreCommand();
 
 } // namespace edvora
