@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeReceiptCommand());
     commands.push_back(makeBackupCommand());
     commands.push_back(makeRestoreCommand());
+    commands.push_back(makeSmsCommand());
     return commands;
 }
 

@@ -13,5 +13,6 @@ std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
 std::unique_ptr<AdminCommand> makeBackupCommand();
 std::unique_ptr<AdminCommand> makeRestoreCommand();
+std::unique_ptr<AdminCommand> makeSmsCommand();
 
 } // namespace edvora

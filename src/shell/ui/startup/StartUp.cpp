@@ -13,6 +13,7 @@
 #include "fees/ui/TfrmFee.h"
 #include "fees/ui/Tfrmfeematrix.h"
 #include "masters/ui/MasterScreens.h"
+#include "sms/ui/TfrmSMSSend.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
 
@@ -113,6 +114,7 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuAdHocCharge"), new TfrmAdHoc(*m_data, m_main.get()));
     wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
     wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuSendSMS"), new TfrmSMSSend(*m_data, m_options.secrets, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
