@@ -10,6 +10,7 @@
 #include "module/TMyData.h"
 #include "print/TextPrinter.h"
 #include "timetable/logic/TeacherAttendance.h"
+#include "timetable/logic/TimetableChecks.h"
 #include "timetable/logic/TimetableGrid.h"
 #include "timetable/logic/TimetableRows.h"
 #include "timetable/ui/SlotPanels.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void teacherAttendance();
     void replacementFinder();
     void dailyAttendance();
+    void adminPrintsAsTheScreens();
 
 private:
     QSqlDatabase db() const { return m_data->myconn(); }
@@ -452,6 +455,53 @@ void TestTimetableScreens::dailyAttendance()
     mark->click();
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM studattend WHERE studid = %1").arg(studId)).toInt(), 2);
+}
+
+void TestTimetableScreens::adminPrintsAsTheScreens()
+{
+    QTemporaryDir folder;
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("edvora.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nHost=localhost\nDatabase=t_timetablescreens\nPrivateServer="
+              + TestDatabase::serverDir().toUtf8() + "\n[General]\nNo of days=6\nNo of Periods=8\nNo of teachers=12\n");
+    ini.close();
+    const auto admin = [&](const QStringList &args, int expectedExit) {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(EDVORA_ADMIN_PATH), QStringList{QStringLiteral("timetable")} + args);
+        if (!process.waitForFinished(60000) || process.exitCode() != expectedExit)
+            qWarning() << args << process.exitCode() << process.readAllStandardError();
+        return process.exitCode() == expectedExit ? QString::fromUtf8(process.readAllStandardOutput())
+                                                  : QStringLiteral("<failed>");
+    };
+    const auto text = [](const QStringList &lines) { return lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); };
+
+    TimetableGrid::Week week;
+    QString error;
+    QVERIFY(TimetableGrid::forClass(db(), 2, QStringLiteral("Lower KG"), 6, 8, &week, &error));
+    QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("LKG")}, 0), text(week.lines));
+
+    QVERIFY(TimetableGrid::forTeacher(db(), 3, 6, 8, &week, &error));
+    const QString file = folder.filePath(QStringLiteral("teacher3.txt"));
+    QCOMPARE(admin({QStringLiteral("--teacher"), QStringLiteral("3"), QStringLiteral("--output"), file}, 0), QString());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), text(week.lines));
+
+    QStringList clashes;
+    QVERIFY(TimetableChecks(db()).duplicates(6, 8, 12, &clashes, &error));
+    QVERIFY(clashes.contains(QStringLiteral("Duplicate for Teacher=1 and day=1 and period=1"))); // the wizard's rotation
+    QCOMPARE(admin({QStringLiteral("--validate")}, 0), text(clashes));
+
+    // Every current class, one page each.
+    const QString all = admin({QStringLiteral("--all-classes")}, 0);
+    QCOMPARE(int(all.count(QLatin1Char('\f'))),
+             scalar(db(), QStringLiteral("SELECT COUNT(*) FROM clmast WHERE CLCODE < 90")).toInt() - 1);
+    QVERIFY(all.contains(QStringLiteral("Time Table for Class XII Sci.")));
+
+    QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("STD. XX")}, 1), QString());
+    QCOMPARE(admin({QStringLiteral("--teacher"), QStringLiteral("3;")}, 2), QString());
+    QCOMPARE(admin({QStringLiteral("--validate"), QStringLiteral("--teacher"), QStringLiteral("3")}, 2), QString());
 }
 
 QTEST_MAIN(TestTimetableScreens)

@@ -27,9 +27,9 @@ TfrmAttendence::TfrmAttendence(TMyData &data, QWidget *parent) : ScreenDialog(pa
     auto *absentBox = new QGroupBox(QStringLiteral("Details of Teachers who are absent"), this);
     m_absent = named(new DataGrid(absentBox), "grdAbsent");
     m_absent->setEditable(true);
-    m_absent->setColumns({{QStringLiteral("TID"), QStringLiteral("TID"), 60},
-                          {QStringLiteral("tname"), QStringLiteral("Teacher name"), 200},
-                          {QStringLiteral("DTE"), QStringLiteral("Date"), 90, true}});
+    m_absent->setColumns({{QStringLiteral("TID"), QStringLiteral("TID"), 40},
+                          {QStringLiteral("tname"), QStringLiteral("Teacher name"), 160},
+                          {QStringLiteral("DTE"), QStringLiteral("Date"), 85, true}});
     m_absent->setLookupEditor(QStringLiteral("tname"), QStringLiteral("TID"), [this] {
         LookupList teachers;
         LookupList::fromQuery(m_data.myconn(), QStringLiteral("SELECT TID, DESCR FROM teacher ORDER BY DESCR"),

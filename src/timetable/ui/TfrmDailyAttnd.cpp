@@ -91,6 +91,8 @@ void TfrmDailyAttnd::activate()
     if (!m_class->setQuery(m_data.myconn(), QStringLiteral("SELECT CLCODE, CLCAPTION FROM clmast ORDER BY CLCODE"),
                            &error))
         ttui::showError(this, error);
+    if (m_class->count() > 0)
+        m_class->setCurrentIndex(0);
     const QSignalBlocker quiet(m_date);
     m_date->setDate(Clock::current().today());
     if (!m_attendance->setDate(m_date->date(), &error))
