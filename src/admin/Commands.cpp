@@ -14,6 +14,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeBackupCommand());
     commands.push_back(makeRestoreCommand());
     commands.push_back(makeSmsCommand());
+    commands.push_back(makeTimetableCommand());
     return commands;
 }
 

@@ -14,5 +14,6 @@ std::unique_ptr<AdminCommand> makeReceiptCommand();
 std::unique_ptr<AdminCommand> makeBackupCommand();
 std::unique_ptr<AdminCommand> makeRestoreCommand();
 std::unique_ptr<AdminCommand> makeSmsCommand();
+std::unique_ptr<AdminCommand> makeTimetableCommand();
 
 } // namespace edvora

@@ -16,6 +16,12 @@
 #include "sms/ui/TfrmSMSSend.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
+#include "timetable/ui/TfrmAttendence.h"
+#include "timetable/ui/TfrmDailyAttnd.h"
+#include "timetable/ui/TfrmReplace.h"
+#include "timetable/ui/TfrmSchWiz.h"
+#include "timetable/ui/TfrmTTable.h"
+#include "timetable/ui/WeekScreen.h"
 
 #include <QDir>
 
@@ -115,6 +121,13 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
     wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
     wire(QStringLiteral("mnuSendSMS"), new TfrmSMSSend(*m_data, m_options.secrets, m_main.get()));
+    wire(QStringLiteral("mnuEditTimeTable"), new TfrmTTable(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuTimeTableWizard"), new TfrmSchWiz(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuClassTimeTable"), new TfrmClTable(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuTeachersTimeTable"), new TfrmTchTable(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAttendence"), new TfrmAttendence(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuFindReplacement"), new TfrmReplace(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuStudentAttendance"), new TfrmDailyAttnd(*m_data, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
