@@ -11,5 +11,8 @@ std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
+std::unique_ptr<AdminCommand> makeClassListCommand();
+std::unique_ptr<AdminCommand> makeAdhocCommand();
+std::unique_ptr<AdminCommand> makeCertificateCommand();
 
 } // namespace edvora

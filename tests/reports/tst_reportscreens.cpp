@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void birthRegister();
     void classListDialog();
     void adhocMasterAndExport();
+    void headlessCommands();
 
 private:
     QSqlDatabase db() const { return m_data->myconn(); }
@@ -391,6 +393,68 @@ void TestReportScreens::adhocMasterAndExport()
     child<QPushButton>(screen, "btnExport")->click();
     QCOMPARE(prompter.shown.size(), before.size() + 1); // the dialog only
     screen.reject();
+}
+
+void TestReportScreens::headlessCommands()
+{
+    QTemporaryDir folder;
+    QStringList installed;
+    QString error;
+    QVERIFY2(installTemplates(folder.path(), &installed, &error), qPrintable(error));
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("edvora.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nHost=localhost\nDatabase=t_reportscreens\nPrivateServer=" + TestDatabase::serverDir().toUtf8()
+              + "\n[General]\norgnm=Green Valley School\n");
+    ini.close();
+    auto admin = [&](const QStringList &args, QString *out = nullptr) {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(EDVORA_ADMIN_PATH), args);
+        process.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitCode() == 0 ? QString() : err.isEmpty() ? QStringLiteral("failed") : err;
+    };
+
+    QString text;
+    QCOMPARE(admin({QStringLiteral("class-list"), QStringLiteral("--class"), QStringLiteral("STD.V"),
+                    QStringLiteral("--section"), QStringLiteral("A"), QStringLiteral("--form"), QStringLiteral("teachers")},
+                   &text),
+             QString());
+    QVERIFY2(text.contains(QStringLiteral("Class list for STD.V A")) && text.contains(QStringLiteral("Zoya Ansari"))
+                 && text.contains(QStringLiteral("Total number of students : 2")),
+             qPrintable(text));
+    const QString pdf = folder.filePath(QStringLiteral("cards.pdf"));
+    QCOMPARE(admin({QStringLiteral("class-list"), QStringLiteral("--class"), QStringLiteral("STD.V"),
+                    QStringLiteral("--section"), QStringLiteral("A"), QStringLiteral("--form"), QStringLiteral("idcard"),
+                    QStringLiteral("--pdf"), pdf}),
+             QString());
+    QVERIFY(reporttest::squeezed(reporttest::pdfPages(pdf).join(QLatin1Char('\n'))).contains(QStringLiteral("Aman Verma")));
+    QVERIFY(!admin({QStringLiteral("class-list"), QStringLiteral("--class"), QStringLiteral("STD.V"),
+                    QStringLiteral("--form"), QStringLiteral("extended"), QStringLiteral("--pdf"), pdf})
+                 .isEmpty()); // needs a section
+
+    const QString xlsx = folder.filePath(QStringLiteral("section.xlsx"));
+    QCOMPARE(admin({QStringLiteral("adhoc"), QStringLiteral("Students by section"), QStringLiteral("--param"),
+                    QStringLiteral("5"), QStringLiteral("--param"), QStringLiteral("A"), QStringLiteral("--param"),
+                    QStringLiteral("v"), QStringLiteral("--xlsx"), xlsx}),
+             QString());
+    QCOMPARE(xlsxtest::cells(xlsx).value(QStringLiteral("C2")), QStringLiteral("Aman Verma"));
+    QVERIFY(admin({QStringLiteral("adhoc"), QStringLiteral("Students by section"), QStringLiteral("--xlsx"), xlsx})
+                .contains(QStringLiteral("asks for 3 value(s)")));
+
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO tcdata (SLNO, ADMNO, TCNO, reason) VALUES (90, '2', 90, 'Moved away')"));
+    const QString tc = folder.filePath(QStringLiteral("tc.pdf"));
+    QCOMPARE(admin({QStringLiteral("certificate"), QStringLiteral("tc"), QStringLiteral("--admno"), QStringLiteral("2"),
+                    QStringLiteral("--pdf"), tc}),
+             QString());
+    const QString page = reporttest::squeezed(reporttest::pdfPages(tc).join(QLatin1Char('\n')));
+    QVERIFY2(page.contains(QStringLiteral("TRANSFER CERTIFICATE")) && page.contains(QStringLiteral("Moved away")),
+             qPrintable(page));
+    QVERIFY(admin({QStringLiteral("certificate"), QStringLiteral("tc"), QStringLiteral("--admno"), QStringLiteral("99"),
+                   QStringLiteral("--pdf"), tc})
+                .contains(QStringLiteral("no transfer-certificate record")));
 }
 
 QTEST_MAIN(TestReportScreens)
