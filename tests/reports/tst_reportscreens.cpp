@@ -247,6 +247,9 @@ void TestReportScreens::birthRegister()
     auto *dob = child<QLabel>(screen, "lblDob");
     QVERIFY(navigator && slno && admno && name && father && dob);
     navigator->trigger(RecordNavigator::Insert);
+    QVERIFY(!screen.preview()); // nothing saved yet
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("information: Nothing to print"));
+    prompter.shown.clear();
     slno->setText(QStringLiteral("1"));
     Q_EMIT slno->textEdited(slno->text());
     name->setCurrentIndex(name->findText(QStringLiteral("Aman Verma")));

@@ -62,11 +62,13 @@ bool BirthRegister::printData(RowListData *rows, QString *error) const
     return CertificateData::forStudent(m_db, student.toInt(), rows, error);
 }
 
-bool BirthRegister::setUpReport(PageReport &report, QString *error) const
+bool BirthRegister::setUpReport(PageReport &report, QString *error, int *count) const
 {
     auto rows = std::make_shared<RowListData>();
     if (!printData(rows.get(), error))
         return false;
+    if (count)
+        *count = rows->rowCount();
     if (!report.load(m_template)) {
         *error = report.error();
         return false;

@@ -34,7 +34,9 @@ public:
 
     // The current row's student, empty for a row not saved or without one.
     bool printData(RowListData *rows, QString *error) const;
-    bool setUpReport(PageReport &report, QString *error) const;
+    // Loads the chosen layout with the current row's student; *rows (when
+    // given) is how many certificates it will print (0 or 1).
+    bool setUpReport(PageReport &report, QString *error, int *rows = nullptr) const;
 
 private:
     QSqlDatabase m_db;

@@ -168,11 +168,12 @@ bool TfrmBirth::output(bool toPrinter)
 {
     PageReport report;
     QString error;
-    if (!m_register->setUpReport(report, &error)) {
+    int rows = 0;
+    if (!m_register->setUpReport(report, &error, &rows)) {
         reportsui::showError(this, error);
         return false;
     }
-    if (m_register->certificates().isEmpty() || m_register->certificates().state() == DatasetState::Insert) {
+    if (rows == 0) { // no saved row, or its student has no class or fee profile
         Prompter::current().information(this, reportsui::nothingToPrint());
         return false;
     }
