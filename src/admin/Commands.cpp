@@ -15,6 +15,9 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeRestoreCommand());
     commands.push_back(makeSmsCommand());
     commands.push_back(makeTimetableCommand());
+    commands.push_back(makeClassListCommand());
+    commands.push_back(makeAdhocCommand());
+    commands.push_back(makeCertificateCommand());
     return commands;
 }
 

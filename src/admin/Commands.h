@@ -15,5 +15,8 @@ std::unique_ptr<AdminCommand> makeBackupCommand();
 std::unique_ptr<AdminCommand> makeRestoreCommand();
 std::unique_ptr<AdminCommand> makeSmsCommand();
 std::unique_ptr<AdminCommand> makeTimetableCommand();
+std::unique_ptr<AdminCommand> makeClassListCommand();
+std::unique_ptr<AdminCommand> makeAdhocCommand();
+std::unique_ptr<AdminCommand> makeCertificateCommand();
 
 } // namespace edvora

@@ -5,6 +5,7 @@
 #include "settings/AppSettings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -38,7 +39,11 @@ int printHelp(const std::vector<std::unique_ptr<edvora::AdminCommand>> &commands
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietMessageHandler);
-    QCoreApplication app(argc, argv);
+    // Page reports (certificates, lists) are laid out with Qt's painting
+    // classes, which need a GUI application; the tool never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("edvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EDVORA_VERSION));
 

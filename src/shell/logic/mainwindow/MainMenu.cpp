@@ -119,10 +119,13 @@ const QList<MainMenuEntry> &mainMenuLayout()
 
 const QStringList &superUserCommands()
 {
-    // Transactions, user management and mark-sheet preparation.
+    // Transactions, user management and mark-sheet preparation; the stored
+    // ad-hoc queries run against the whole database, so only super users
+    // write them.
     static const QStringList names{QStringLiteral("menuTransacation"),
                                    QStringLiteral("menuAdministrativeTools"),
-                                   QStringLiteral("mnuSheetPreperation")};
+                                   QStringLiteral("mnuSheetPreperation"),
+                                   QStringLiteral("mnuAdhocReportMaster")};
     return names;
 }
 

@@ -14,6 +14,12 @@
 #include "fees/ui/Tfrmfeematrix.h"
 #include "masters/ui/MasterScreens.h"
 #include "sms/ui/TfrmSMSSend.h"
+#include "reports/ui/adhoc/TfrmRepMast.h"
+#include "reports/ui/adhoc/TfrmXlreport.h"
+#include "reports/ui/certificates/TfrmBirth.h"
+#include "reports/ui/certificates/TfrmTC.h"
+#include "reports/ui/classlists/TfrmClList.h"
+#include "reports/ui/studentlists/StudentListReports.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
 #include "timetable/ui/TfrmAttendence.h"
@@ -128,6 +134,17 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuAttendence"), new TfrmAttendence(*m_data, m_main.get()));
     wire(QStringLiteral("mnuFindReplacement"), new TfrmReplace(*m_data, m_main.get()));
     wire(QStringLiteral("mnuStudentAttendance"), new TfrmDailyAttnd(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuTransferCertificate"), new TfrmTC(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuBirthCertificateon"), new TfrmBirth(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuClassList"), new TfrmClList(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdhocReportMaster"), new TfrmRepMast(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdhocExcelReport"), new TfrmXlreport(*m_data, m_main.get()));
+    m_main->setCommand(QStringLiteral("mnuHouseWiseList"), [this] {
+        showStudentList(m_main.get(), m_data->myconn(), studentlists::List::HouseWise);
+    });
+    m_main->setCommand(QStringLiteral("mnuTotalStudent"), [this] {
+        showStudentList(m_main.get(), m_data->myconn(), studentlists::List::ClassSectionTotals);
+    });
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
