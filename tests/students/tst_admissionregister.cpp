@@ -194,7 +194,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(reg.open(&error));
         QVERIFY(reg.locateRegistration(1));
-        QCOMPARE(reg.subjectOptionText(), QStringLiteral("Physics, Chemistry, Mathematics Computer"));
+        QCOMPARE(reg.subjectOptionText(), QStringLiteral("Physics, Chemistry, Mathematics (optional: Computer)"));
         QVERIFY(reg.locateRegistration(2));
         QCOMPARE(reg.subjectOptionText(), QString());
         reg.close();

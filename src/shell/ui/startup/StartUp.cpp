@@ -15,6 +15,9 @@
 #include "masters/ui/MasterScreens.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
+#include "students/ui/admission/TfrmAdmStudMast.h"
+#include "students/ui/admission/TfrmAdmitCard.h"
+#include "students/ui/upgrade/TStud_Det.h"
 
 #include <QDir>
 
@@ -113,6 +116,11 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuAdHocCharge"), new TfrmAdHoc(*m_data, m_main.get()));
     wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
     wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuRegistrationForm"), new TfrmAdmStudMast(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuRegistrationForXI"), new TfrmAdmStudMastXI(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdmitCard"), new TfrmAdmitCardOth(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdmitCardForXI"), new TfrmAdmitCard(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuClassUpgradation"), new TStud_Det(*m_data, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)

@@ -233,9 +233,9 @@ QString AdmissionRegister::subjectOptionText() const
         return {};
     const QString description = m_registrations->value(QStringLiteral("adm_subdescr")).toString().trimmed();
     const QString optional = m_registrations->value(QStringLiteral("adm_optsubj")).toString().trimmed();
-    if (description.isEmpty() || optional.isEmpty())
-        return description + optional;
-    return description + QLatin1Char(' ') + optional;
+    if (optional.isEmpty())
+        return description;
+    return description + QStringLiteral(" (optional: %1)").arg(optional);
 }
 
 bool AdmissionRegister::finalNumber(const QString &text, int *number, QString *error)

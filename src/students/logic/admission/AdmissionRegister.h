@@ -73,7 +73,8 @@ public:
 
     // ---- the subject option (class XI) ------------------------------------
     // The group's subjects and optional subject of the registration on
-    // screen; empty when its code is not among the groups.
+    // screen ("Physics, Chemistry, Mathematics (optional: Computer)"); empty
+    // when its code is not among the groups.
     QString subjectOptionText() const;
 
     // ---- transfer and age check ------------------------------------------
