@@ -11,6 +11,8 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeSeedDemoCommand());
     commands.push_back(makeTemplatesCommand());
     commands.push_back(makeReceiptCommand());
+    commands.push_back(makeUpgradeCommand());
+    commands.push_back(makeAdmitCardsCommand());
     return commands;
 }
 

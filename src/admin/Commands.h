@@ -11,5 +11,7 @@ std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
+std::unique_ptr<AdminCommand> makeUpgradeCommand();
+std::unique_ptr<AdminCommand> makeAdmitCardsCommand();
 
 } // namespace edvora

@@ -184,10 +184,13 @@ private Q_SLOTS:
     }
 
     // The class XI register shows the chosen group's subjects; a code that
-    // is not among the groups shows nothing.
-    void subjectOptionText()
+    // is not among the groups shows nothing. Selected candidates show the
+    // names of their registrations, also of one saved after opening.
+    void subjectOptionAndSelectedNames()
     {
         QVERIFY(exec(db(), "DELETE FROM adm_studmastxi"));
+        QVERIFY(exec(db(), "DELETE FROM edvora_admfinalxi"));
+        QVERIFY(exec(db(), "INSERT INTO edvora_admfinalxi (studid) VALUES (1), (9)"));
         QVERIFY(exec(db(), "INSERT INTO adm_studmastxi (STUDID, NAME, adm_subcode) VALUES "
                            "(1, 'Known', 'SC1'), (2, 'Unknown', 'ZZ9')"));
         AdmissionRegister reg(db(), RegisterKind::ClassXI, settingsPath());
@@ -197,6 +200,13 @@ private Q_SLOTS:
         QCOMPARE(reg.subjectOptionText(), QStringLiteral("Physics, Chemistry, Mathematics (optional: Computer)"));
         QVERIFY(reg.locateRegistration(2));
         QCOMPARE(reg.subjectOptionText(), QString());
+
+        Dataset &selected = reg.selected();
+        QCOMPARE(selected.valueAt(0, "NAME").toString(), QStringLiteral("Known"));
+        QVERIFY(selected.valueAt(1, "NAME").isNull());
+        QVERIFY(AppSettings(settingsPath()).setInteger(SettingKeys::LastAdmissionXIId, 9));
+        QVERIFY(addRegistration(reg, QStringLiteral("Late Comer")));
+        QCOMPARE(selected.valueAt(1, "NAME").toString(), QStringLiteral("Late Comer"));
         reg.close();
     }
 };

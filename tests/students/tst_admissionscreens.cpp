@@ -236,6 +236,10 @@ private Q_SLOTS:
         // Without a class nothing is printed.
         child<QPushButton>(other, "btnAdmitCard")->click();
         QCOMPARE(prompter.shown, QStringList{"error: " + AdmitCards::noClassMessage()});
+        QVERIFY(exec(db(), "DELETE FROM adm_studmast WHERE CLCODE = 1"));
+        QVERIFY(choose(child<LookupCombo>(other, "cmbClass"), 1));
+        child<QPushButton>(other, "btnAdmitCard")->click();
+        QCOMPARE(prompter.lastMessage(), "error: " + AdmitCards::nothingToPrintMessage());
         other.reject();
 
         QVERIFY(exec(db(), "DELETE FROM adm_studmast"));

@@ -2,7 +2,9 @@
 
 #include "students/logic/upgrade/ClassUpgrade.h"
 
+#include <QProcess>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -169,6 +171,48 @@ private Q_SLOTS:
             ClassUpgrade(db()).run({5, 3, QStringLiteral("III"), QStringLiteral("I")}, runDay);
         QVERIFY(reversed.ok);
         QCOMPARE(reversed.message, QStringLiteral("Classes III to I had been upgraded earlier."));
+    }
+
+    // The headless twin: the same run from a script, printing the log lines
+    // and the end message; it does nothing without --yes.
+    void adminCommandRunsTheUpgradation()
+    {
+        QTemporaryDir folder;
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("edvora.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Connection]\nHost=localhost\nDatabase=t_students_classupgrade\nPrivateServer="
+                  + TestDatabase::serverDir().toUtf8() + "\n");
+        ini.close();
+        auto admin = [&](const QStringList &args, QString *out, QString *err) {
+            QProcess process;
+            process.setWorkingDirectory(folder.path());
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_IN.UTF-8"));
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(EDVORA_ADMIN_PATH), QStringList{QStringLiteral("upgrade")} + args);
+            if (!process.waitForFinished(60000))
+                return -1;
+            *out = QString::fromUtf8(process.readAllStandardOutput());
+            *err = QString::fromUtf8(process.readAllStandardError());
+            return process.exitCode();
+        };
+        QString out, err;
+        QVERIFY(admin({"--from", "I", "--to", "I"}, &out, &err) != 0);
+        QVERIFY2(err.contains(QStringLiteral("--yes")), qPrintable(err));
+        QCOMPARE(studentState(db(), 1), QStringLiteral("3/null/null/7"));
+
+        QCOMPARE(admin({"--from", "I", "--to", "I", "--yes"}, &out, &err), 0);
+        QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeLast(), QStringLiteral("Classes Upgraded Successfully..."));
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"A1--done..", "a4--done"}));
+        const QString mark = ClassUpgrade::yearMark(QDate::currentDate());
+        QCOMPARE(studentState(db(), 1), QStringLiteral("4/%1 :- Promoted to Second/%1/0").arg(mark));
+
+        QCOMPARE(admin({"--from", "I", "--to", "I", "--yes"}, &out, &err), 0);
+        QCOMPARE(out, QStringLiteral("Class I had been upgraded earlier.\n"));
+        QVERIFY(admin({"--from", "IX", "--to", "I", "--yes"}, &out, &err) != 0);
+        QVERIFY2(err.contains(QStringLiteral("No class has the caption \"IX\"")), qPrintable(err));
     }
 };
 

@@ -74,10 +74,22 @@ AdmissionRegister::AdmissionRegister(QSqlDatabase db, RegisterKind kind, QString
 
     m_selected = table(isClassXI() ? QStringLiteral("edvora_admfinalxi") : QStringLiteral("edvora_admfinal"),
                        QStringLiteral("studid"));
-    m_selected->addLookupField(QStringLiteral("NAME"), QStringLiteral("studid"), registerTable,
-                               QStringLiteral("STUDID"), QStringLiteral("NAME"));
-    m_selected->addLookupField(QStringLiteral("FNAME"), QStringLiteral("studid"), registerTable,
-                               QStringLiteral("STUDID"), QStringLiteral("FNAME"));
+    // Names come from the register already in memory (reading the whole
+    // register again for two lookup lists would double the opening time of
+    // a large register), and follow registrations saved since.
+    for (const QString field : {QStringLiteral("NAME"), QStringLiteral("FNAME")}) {
+        m_selected->addCalculatedField(field, [this, field](const Dataset &row) {
+            return registeredValue(row.value(QStringLiteral("studid")), field);
+        });
+    }
+    auto forget = [this] { m_rowByForm.clear(); };
+    QObject::connect(&ds, &Dataset::opened, &ds, forget);
+    QObject::connect(&ds, &Dataset::closed, &ds, forget);
+    QObject::connect(&ds, &Dataset::posted, &ds, forget);
+    QObject::connect(&ds, &Dataset::removed, &ds, forget);
+    QObject::connect(&ds, &QAbstractItemModel::modelReset, &ds, forget);
+    QObject::connect(&ds, &QAbstractItemModel::rowsInserted, &ds, forget);
+    QObject::connect(&ds, &QAbstractItemModel::rowsRemoved, &ds, forget);
     m_selected->setDisplayLabel(QStringLiteral("studid"), QStringLiteral("Formno"));
     m_selected->setDisplayLabel(QStringLiteral("NAME"), QStringLiteral("Name"));
     m_selected->setDisplayLabel(QStringLiteral("FNAME"), QStringLiteral("Father's name"));
@@ -151,6 +163,19 @@ void AdmissionRegister::installRules()
     };
     if (!isClassXI())
         RecordRules::installDateOfBirthCheck(ds);
+}
+
+QVariant AdmissionRegister::registeredValue(const QVariant &formNumber, const QString &field) const
+{
+    const Dataset &rows = *m_registrations;
+    if (formNumber.isNull() || !rows.isActive())
+        return {};
+    if (m_rowByForm.isEmpty()) {
+        for (int row = 0; row < rows.recordCount(); ++row)
+            m_rowByForm.insert(rows.valueAt(row, QStringLiteral("STUDID")).toLongLong(), row);
+    }
+    const auto found = m_rowByForm.constFind(formNumber.toLongLong());
+    return found == m_rowByForm.constEnd() ? QVariant() : rows.valueAt(*found, field);
 }
 
 QString AdmissionRegister::numberTakenMessage(int taken, int given)

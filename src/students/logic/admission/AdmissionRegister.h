@@ -3,6 +3,7 @@
 #include "dataset/Dataset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -93,6 +94,8 @@ public:
 private:
     std::unique_ptr<Dataset> table(const QString &name, const QString &order);
     void installRules();
+    // A column of the registration with this form number, from the rows read.
+    QVariant registeredValue(const QVariant &formNumber, const QString &field) const;
 
     QSqlDatabase m_db;
     RegisterKind m_kind;
@@ -100,6 +103,7 @@ private:
     int m_lastClass = 0;     // class of the last registration saved in this run
     int m_pendingNumber = 0; // form number given to the row being inserted
     bool m_inserting = false; // the post under way writes a new registration
+    mutable QHash<qint64, int> m_rowByForm; // STUDID -> row of the register, built when first asked
 
     std::unique_ptr<Dataset> m_registrations;
     std::unique_ptr<Dataset> m_categories;

@@ -103,6 +103,8 @@ bool AdmitCards::setUp(PageReport &report, const Schedule &schedule, const QStri
     }
     if (!rows.open())
         return failed(rows.lastError());
+    if (rows.isEmpty())
+        return failed(nothingToPrintMessage());
     report.setData(dataName(m_kind), &rows);
     return true;
 }

@@ -44,9 +44,11 @@ public:
     // Fills the report with the cards: the template from the working folder,
     // the two lines, and the registrations (for the general register only
     // those that applied for classCode). False with the reason when the
-    // template is missing or lacks a line, or no class is chosen.
+    // template is missing or lacks a line, no class is chosen, or there is
+    // nobody to print a card for.
     bool setUp(PageReport &report, const Schedule &schedule, const QString &venue, int classCode, QString *error);
     static QString noClassMessage() { return QStringLiteral("Choose the class to print admit cards for"); }
+    static QString nothingToPrintMessage() { return QStringLiteral("There are no registrations to print admit cards for"); }
 
 private:
     RegisterKind m_kind;
