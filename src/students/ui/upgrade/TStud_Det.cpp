@@ -172,6 +172,11 @@ void TStud_Det::upgrade()
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     m_upgrade->setEnabled(true);
+    // The detained students' classes as they now stand.
+    QString reopenError;
+    m_detained->close();
+    if (!m_detained->open(&reopenError))
+        Prompter::current().error(this, reopenError);
     if (!result.ok) {
         Prompter::current().error(this, result.error);
         return;
