@@ -18,6 +18,8 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeClassListCommand());
     commands.push_back(makeAdhocCommand());
     commands.push_back(makeCertificateCommand());
+    commands.push_back(makeUpgradeCommand());
+    commands.push_back(makeAdmitCardsCommand());
     return commands;
 }
 

@@ -18,5 +18,7 @@ std::unique_ptr<AdminCommand> makeTimetableCommand();
 std::unique_ptr<AdminCommand> makeClassListCommand();
 std::unique_ptr<AdminCommand> makeAdhocCommand();
 std::unique_ptr<AdminCommand> makeCertificateCommand();
+std::unique_ptr<AdminCommand> makeUpgradeCommand();
+std::unique_ptr<AdminCommand> makeAdmitCardsCommand();
 
 } // namespace edvora

@@ -28,6 +28,9 @@
 #include "timetable/ui/TfrmSchWiz.h"
 #include "timetable/ui/TfrmTTable.h"
 #include "timetable/ui/WeekScreen.h"
+#include "students/ui/admission/TfrmAdmStudMast.h"
+#include "students/ui/admission/TfrmAdmitCard.h"
+#include "students/ui/upgrade/TStud_Det.h"
 
 #include <QDir>
 
@@ -145,6 +148,11 @@ void StartUp::createScreens()
     m_main->setCommand(QStringLiteral("mnuTotalStudent"), [this] {
         showStudentList(m_main.get(), m_data->myconn(), studentlists::List::ClassSectionTotals);
     });
+    wire(QStringLiteral("mnuRegistrationForm"), new TfrmAdmStudMast(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuRegistrationForXI"), new TfrmAdmStudMastXI(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdmitCard"), new TfrmAdmitCardOth(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAdmitCardForXI"), new TfrmAdmitCard(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuClassUpgradation"), new TStud_Det(*m_data, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)

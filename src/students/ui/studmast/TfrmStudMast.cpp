@@ -3,6 +3,7 @@
 #include "module/TMyData.h"
 #include "reports/logic/PageReport.h"
 #include "reports/ui/ReportPreview.h"
+#include "students/ui/profile/ProfileTabs.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DatasetErrors.h"
 #include "widgets/FieldBinder.h"
@@ -36,92 +37,7 @@
 
 namespace edvora {
 
-namespace {
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *edit = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QComboBox *editableList(QWidget *parent, const char *name, const QStringList &entries, int maxLength)
-{
-    auto *combo = named(new QComboBox(parent), name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(entries);
-    combo->lineEdit()->setMaxLength(maxLength);
-    return combo;
-}
-
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *edit = named(new QDateEdit(parent), name);
-    edit->setCalendarPopup(true);
-    // The date is stored when the user has finished with it, not at each
-    // keystroke (a half-typed year must not trip the date-of-birth rule).
-    edit->setKeyboardTracking(false);
-    return edit;
-}
-
-QPlainTextEdit *memo(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *edit = named(new QPlainTextEdit(parent), name);
-    edit->setTabChangesFocus(true);
-    if (maxLength > 0) {
-        // Connected before the field is bound, so the cut text is what is stored.
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
-            const QString text = edit->toPlainText();
-            if (text.size() <= maxLength)
-                return;
-            edit->setPlainText(text.left(maxLength));
-            QTextCursor cursor = edit->textCursor();
-            cursor.movePosition(QTextCursor::End);
-            edit->setTextCursor(cursor);
-        });
-    }
-    return edit;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *pushButton = named(new QPushButton(caption, parent), name);
-    // Enter in a field must not press a button (or close the screen).
-    pushButton->setAutoDefault(false);
-    return pushButton;
-}
-
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// Label/field pairs in two columns: (label, field, label, field).
-class FieldGrid {
-public:
-    explicit FieldGrid(QGridLayout *grid) : m_grid(grid) {}
-
-    void add(int row, int column, const QString &text, QWidget *field, int span = 1)
-    {
-        auto *label = caption(text, field, m_grid->parentWidget());
-        m_grid->addWidget(label, row, column * 2);
-        m_grid->addWidget(field, row, column * 2 + 1, 1, span);
-    }
-    void add(int row, int column, const QString &text, QLayout *fields, int span = 1)
-    {
-        m_grid->addWidget(new QLabel(text, m_grid->parentWidget()), row, column * 2);
-        m_grid->addLayout(fields, row, column * 2 + 1, 1, span);
-    }
-
-private:
-    QGridLayout *m_grid;
-};
-
-} // namespace
+using namespace profile;
 
 TfrmStudMast::TfrmStudMast(TMyData &data, QWidget *parent)
     : ScreenDialog(parent), m_data(data),
@@ -132,18 +48,22 @@ TfrmStudMast::TfrmStudMast(TMyData &data, QWidget *parent)
 
     m_binder = new FieldBinder(this, &m_profile->students());
 
-    auto *title = named(new QLabel(QStringLiteral("Student Profile"), this), "lblTitle");
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
+    auto *title = screenTitle(this, QStringLiteral("Student Profile"));
 
     m_tabs = named(new QTabWidget(this), "pgcStudent");
     m_tabs->addTab(buildStudentTab(), QStringLiteral("Student's Information"));
-    m_tabs->addTab(buildParentsTab(), QStringLiteral("Parent's Information"));
-    m_tabs->addTab(buildOtherTab(), QStringLiteral("Other Information"));
-    m_tabs->addTab(buildDocumentsTab(), QStringLiteral("Document details"));
+    m_tabs->addTab(buildParentsTab(m_binder, m_profile->relations(), m_profile->companies()),
+                   QStringLiteral("Parent's Information"));
+    const OtherTab other = buildOtherTab(m_binder, m_profile->handicaps(), OtherTabOptions{});
+    m_resetTerms = other.resetTerms;
+    m_terms = other.terms;
+    connect(m_resetTerms, &QPushButton::clicked, this, &TfrmStudMast::resetTerms);
+    m_tabs->addTab(other.page, QStringLiteral("Other Information"));
+    const DocumentsTab documents = buildDocumentsTab(m_binder, m_profile->documents(), m_profile->documentTypes());
+    m_documents = documents.grid;
+    m_documentNavigator = documents.navigator;
+    m_scan = documents.scan;
+    m_tabs->addTab(documents.page, QStringLiteral("Document details"));
 
     // Button row: the register's navigator, the certificate, and the shared
     // Save and New commands of the data module.
@@ -361,196 +281,6 @@ QWidget *TfrmStudMast::buildStudentTab()
         if (!m_profile->storeLookFor(column, &error))
             Prompter::current().error(this, error);
     });
-    return page;
-}
-
-QWidget *TfrmStudMast::nameHeading(const char *objectName)
-{
-    auto *heading = named(new QLabel, objectName);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    m_binder->bind(heading, QStringLiteral("NAME"));
-    return heading;
-}
-
-QWidget *TfrmStudMast::buildParentsTab()
-{
-    auto *page = named(new QWidget, "tabParents");
-    auto *grid = new QGridLayout;
-    FieldGrid fields(grid);
-
-    struct Person {
-        const char *title;
-        const char *nameField;
-        const char *qualField;
-        const char *occpField;
-        const char *nameEdit;
-        const char *qualEdit;
-        const char *occpEdit;
-        int qualLength;
-        int occpLength;
-    };
-    const Person people[] = {
-        {"Father's Name", "FNAME", "F_QUAL", "F_OCCP", "edtFname", "edtFQual", "edtFOccp", 40, 40},
-        {"Mother's Name", "MNAME", "M_QUAL", "M_OCCP", "edtMname", "edtMQual", "edtMOccp", 20, 20},
-        {"Guardians Name", "GNAME", "G_QUAL", "G_OCCP", "edtGname", "edtGQual", "edtGOccp", 40, 40},
-    };
-    int row = 0;
-    for (const Person &person : people) {
-        auto *nameEdit = lineEdit(page, person.nameEdit, 40);
-        auto *qual = lineEdit(page, person.qualEdit, person.qualLength);
-        auto *occp = lineEdit(page, person.occpEdit, person.occpLength);
-        fields.add(row++, 0, QString::fromLatin1(person.title), nameEdit, 3);
-        fields.add(row, 0, QStringLiteral("Qualification"), qual);
-        fields.add(row++, 1, QStringLiteral("Occupation"), occp);
-        m_binder->bind(nameEdit, QString::fromLatin1(person.nameField));
-        m_binder->bind(qual, QString::fromLatin1(person.qualField));
-        m_binder->bind(occp, QString::fromLatin1(person.occpField));
-    }
-
-    auto *guardian = named(new QGroupBox(QStringLiteral("Guardian's  information"), page), "grpGuardian");
-    auto *guardianGrid = new QGridLayout(guardian);
-    FieldGrid guardianFields(guardianGrid);
-    auto *relation = named(new LookupCombo(guardian), "cmbRelation");
-    relation->setSource(&m_profile->relations(), QStringLiteral("relcode"), QStringLiteral("relinfo"));
-    auto *company = named(new LookupCombo(guardian), "cmbCompany");
-    company->setSource(&m_profile->companies(), QStringLiteral("cmp_id"), QStringLiteral("cmpname"));
-    auto *persNo = lineEdit(guardian, "edtCmpPno", 20);
-    auto *dept = lineEdit(guardian, "edtCmpDept", 25);
-    guardianFields.add(0, 0, QStringLiteral("Relation"), relation);
-    guardianFields.add(0, 1, QStringLiteral("Company"), company);
-    guardianFields.add(1, 0, QStringLiteral("Pers. No."), persNo);
-    guardianFields.add(1, 1, QStringLiteral("Dept."), dept);
-    m_binder->bind(relation, QStringLiteral("GREL"));
-    m_binder->bind(company, QStringLiteral("GCOMP"));
-    m_binder->bind(persNo, QStringLiteral("CMP_PNO"));
-    m_binder->bind(dept, QStringLiteral("CMP_DEPT"));
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(nameHeading("lblNameParents"));
-    layout->addLayout(grid);
-    layout->addWidget(guardian);
-    layout->addStretch();
-    return page;
-}
-
-QWidget *TfrmStudMast::buildOtherTab()
-{
-    auto *page = named(new QWidget, "tabOther");
-    auto *grid = new QGridLayout;
-    FieldGrid fields(grid);
-
-    auto *schoolLast = lineEdit(page, "edtSchLast", 30);
-    auto *bloodGroup = lineEdit(page, "edtBloodGroup", 15);
-    m_resetTerms = button(page, "btnResetTerms", QStringLiteral("Reset No Of terms"));
-    m_terms = named(new QSpinBox(page), "spnTerms");
-    m_terms->setRange(-1, 12);
-    m_terms->setValue(0);
-    auto *termsRow = new QHBoxLayout;
-    termsRow->addWidget(m_resetTerms);
-    termsRow->addWidget(m_terms);
-    termsRow->addStretch();
-    auto *handicap = named(new LookupCombo(page), "cmbHandicap");
-    handicap->setSource(&m_profile->handicaps(), QStringLiteral("id"), QStringLiteral("descr"));
-    auto *idMark = lineEdit(page, "edtIdMark", 50);
-    auto *disease = lineEdit(page, "edtDisease", 25);
-    auto *siblings = memo(page, "memNofsb", 100);
-    siblings->setMaximumHeight(50);
-
-    int row = 0;
-    fields.add(row++, 0, QStringLiteral("Name of the School Last attended"), schoolLast, 3);
-    fields.add(row, 0, QStringLiteral("Blood Group of the Student"), bloodGroup);
-    grid->addLayout(termsRow, row++, 2, 1, 2);
-    fields.add(row++, 0, QStringLiteral("Handicap status"), handicap);
-    fields.add(row, 0, QStringLiteral("Identification mark"), idMark);
-    fields.add(row++, 1, QStringLiteral("Disease"), disease);
-    fields.add(row++, 0, QStringLiteral("Brother/Sister studying in this school"), siblings, 3);
-
-    auto *contact = named(new QGroupBox(QStringLiteral(" Contact Information "), page), "grpContact");
-    auto *contactGrid = new QGridLayout(contact);
-    FieldGrid contactFields(contactGrid);
-    auto *phone = lineEdit(contact, "edtPhone", 20);
-    auto *mobile = lineEdit(contact, "edtMobile", 20);
-    auto *mobile2 = lineEdit(contact, "edtMobile1", 10);
-    auto *email = lineEdit(contact, "edtEmail", 35);
-    auto *residence = memo(contact, "memLaddr");
-    auto *permanent = memo(contact, "memPaddr");
-    residence->setMaximumHeight(60);
-    permanent->setMaximumHeight(60);
-    auto *mobiles = new QHBoxLayout;
-    mobiles->addWidget(mobile);
-    mobiles->addWidget(mobile2);
-    contactFields.add(0, 0, QStringLiteral("Off./Res. Phone"), phone);
-    contactFields.add(0, 1, QStringLiteral("Mobile"), mobiles);
-    contactFields.add(1, 0, QStringLiteral("E-mail"), email, 3);
-    contactFields.add(2, 0, QStringLiteral("Residential Address"), residence, 3);
-    contactFields.add(3, 0, QStringLiteral("Permanent Address"), permanent, 3);
-
-    m_binder->bind(schoolLast, QStringLiteral("SCHLAST"));
-    m_binder->bind(bloodGroup, QStringLiteral("BLOODGROUP"));
-    m_binder->bind(handicap, QStringLiteral("handicap"));
-    m_binder->bind(idMark, QStringLiteral("idmark"));
-    m_binder->bind(disease, QStringLiteral("disease"));
-    m_binder->bind(siblings, QStringLiteral("NOFSB"));
-    m_binder->bind(phone, QStringLiteral("PHONE"));
-    m_binder->bind(mobile, QStringLiteral("M_PHONE"));
-    m_binder->bind(mobile2, QStringLiteral("M_PHONE1"));
-    m_binder->bind(email, QStringLiteral("EML"));
-    m_binder->bind(residence, QStringLiteral("LADDR"));
-    m_binder->bind(permanent, QStringLiteral("PADDR"));
-
-    connect(m_resetTerms, &QPushButton::clicked, this, &TfrmStudMast::resetTerms);
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(nameHeading("lblNameOther"));
-    layout->addLayout(grid);
-    layout->addWidget(contact);
-    layout->addStretch();
-    return page;
-}
-
-QWidget *TfrmStudMast::buildDocumentsTab()
-{
-    auto *page = named(new QWidget, "tabDocuments");
-    Dataset &documents = m_profile->documents();
-
-    m_documents = named(new DataGrid(page), "grdDocuments");
-    m_documents->setDataset(&documents);
-    m_documents->setColumns({{QStringLiteral("doc_descr"), QStringLiteral("Document"), 220}});
-    m_documents->setEditable(true);
-    m_documents->setLookupEditor(QStringLiteral("doc_descr"), QStringLiteral("doc_code"), [this] {
-        return LookupList::fromDataset(m_profile->documentTypes(), QStringLiteral("doc_code"),
-                                       QStringLiteral("doc_descr"));
-    });
-    // Adding, removing and saving a document row; the register's own
-    // buttons act on the student.
-    m_documentNavigator = named(new RecordNavigator(RecordNavigator::Insert | RecordNavigator::Delete
-                                                        | RecordNavigator::Post | RecordNavigator::Cancel,
-                                                    page),
-                                "navDocuments");
-    m_documentNavigator->setDataset(&documents);
-
-    m_scan = named(new PictureBox(page), "imgScanCopy");
-    m_scan->setField(&documents, QStringLiteral("scan_copy"));
-    m_scan->setMinimumSize(240, 300);
-
-    auto *listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(QStringLiteral("Documents submitted"), page));
-    listColumn->addWidget(m_documents, 1);
-    listColumn->addWidget(m_documentNavigator);
-    auto *scanColumn = new QVBoxLayout;
-    scanColumn->addWidget(new QLabel(QStringLiteral("Scanned copy"), page));
-    scanColumn->addWidget(m_scan, 1);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(listColumn, 1);
-    body->addLayout(scanColumn, 2);
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(nameHeading("lblNameDocuments"));
-    layout->addLayout(body, 1);
     return page;
 }
 

@@ -54,10 +54,6 @@ protected:
 
 private:
     QWidget *buildStudentTab();
-    QWidget *buildParentsTab();
-    QWidget *buildOtherTab();
-    QWidget *buildDocumentsTab();
-    QWidget *nameHeading(const char *objectName);
     void fillHouses();
     void updateButtons();
 
