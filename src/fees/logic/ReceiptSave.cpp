@@ -58,7 +58,14 @@ bool ReceiptSave::saveNew()
         restore();
         return false;
     }
-    if (!transaction.commit(&error)) {
+    // A commit that lost its connection is checked by the final number: only
+    // a receipt that landed carries it.
+    const QString finalNumber = m_finalNumber;
+    const auto landed = [finalNumber](QSqlDatabase db, QString *checkError) {
+        return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ?"), {finalNumber},
+                                              checkError);
+    };
+    if (!transaction.commit(&error, landed)) {
         // The row is on screen as stored but the database has nothing of it:
         // the number, counter and marks went back, the lines are under the
         // temporary number again. Nothing of the receipt may remain.

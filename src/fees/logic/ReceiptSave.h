@@ -21,7 +21,9 @@ class ReceiptTables;
 //  5. the receipt row is stored.
 // On any failure everything is rolled back, the receipt stays on screen as
 // it was (temporary number, lines and all) and the error's message is
-// reported through the receipt table. Only after the commit does the cheque
+// reported through the receipt table. A commit that loses its connection is
+// checked by the final number: a receipt that landed is reported saved. Only
+// after the commit does the cheque
 // carry-over move on and the temporary number's lock go.
 //
 // The save runs when a new receipt of ReceiptTables::tbfee() is posted;

@@ -1,0 +1,92 @@
+#include "DroppingProxy.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace {
+
+// A COM_QUERY packet holding exactly "COMMIT" (the driver's commit).
+bool isCommitPacket(const QByteArray &bytes)
+{
+    return bytes.size() >= 11 && bytes.at(4) == 0x03 && bytes.mid(5, 6).compare("COMMIT", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+DroppingProxy::DroppingProxy(QString serverSocket)
+    : m_serverSocket(std::move(serverSocket)),
+      m_path(QDir::tempPath() + QStringLiteral("/edvora-proxy-")
+             + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".sock"))
+{
+}
+
+DroppingProxy::~DroppingProxy()
+{
+    quit();
+    wait();
+    QLocalServer::removeServer(m_path);
+}
+
+bool DroppingProxy::listen(QString *error)
+{
+    start();
+    while (!m_ready)
+        QThread::msleep(5);
+    if (!m_listenError.isEmpty() && error)
+        *error = m_listenError;
+    return m_listenError.isEmpty();
+}
+
+void DroppingProxy::run()
+{
+    QLocalServer server;
+    QLocalServer::removeServer(m_path);
+    if (!server.listen(m_path))
+        m_listenError = server.errorString();
+    m_ready = true;
+    if (!m_listenError.isEmpty())
+        return;
+
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+        while (QLocalSocket *client = server.nextPendingConnection()) {
+            auto *upstream = new QLocalSocket(client);
+            upstream->connectToServer(m_serverSocket);
+            upstream->waitForConnected(5000);
+            auto commitSent = std::make_shared<bool>(false);
+            auto drop = [client, upstream] {
+                client->abort();
+                upstream->abort();
+                client->deleteLater();
+            };
+            QObject::connect(client, &QLocalSocket::readyRead, client, [=, this] {
+                const QByteArray bytes = client->readAll();
+                const int armed = m_armed;
+                if (armed != int(Drop::Never) && isCommitPacket(bytes)) {
+                    m_armed = int(Drop::Never);
+                    ++m_dropped;
+                    if (armed == int(Drop::InsteadOfCommit)) {
+                        drop();
+                        return;
+                    }
+                    *commitSent = true;
+                }
+                upstream->write(bytes);
+            });
+            QObject::connect(upstream, &QLocalSocket::readyRead, client, [=] {
+                const QByteArray bytes = upstream->readAll();
+                if (*commitSent) {
+                    // The server has committed and answered; the client never hears.
+                    drop();
+                    return;
+                }
+                client->write(bytes);
+            });
+            QObject::connect(client, &QLocalSocket::disconnected, client, [=] { upstream->disconnectFromServer(); });
+            QObject::connect(upstream, &QLocalSocket::disconnected, client, [=] { client->disconnectFromServer(); });
+        }
+    });
+    exec();
+}
