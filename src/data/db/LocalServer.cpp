@@ -193,9 +193,19 @@ bool LocalServer::initialise(QString *error, const Progress &progress) const
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         if (error) {
-            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-            *error = QStringLiteral("initialising the server failed: %1")
-                         .arg(output.section(QLatin1Char('\n'), -3).simplified());
+            // The first error explains the failure; the installer ends with
+            // a generic request to read "all of the above".
+            const QStringList output = QString::fromLocal8Bit(process.readAll()).split(QLatin1Char('\n'));
+            QString reason;
+            for (const QString &line : output) {
+                if (line.contains(QLatin1String("ERROR"), Qt::CaseInsensitive)) {
+                    reason = line.simplified();
+                    break;
+                }
+            }
+            if (reason.isEmpty())
+                reason = output.join(QLatin1Char(' ')).simplified().right(300);
+            *error = QStringLiteral("initialising the server failed: %1").arg(reason);
         }
         QDir(dataDir()).removeRecursively();
         return false;
