@@ -1,5 +1,6 @@
 #include "fees/logic/ReceiptSave.h"
 
+#include "core/Clock.h"
 #include "fees/logic/FeeSql.h"
 #include "fees/logic/ReceiptCleanup.h"
 #include "fees/logic/ReceiptTables.h"
@@ -121,8 +122,12 @@ bool ReceiptSave::prepare(QString *error)
         fee.setValue(QStringLiteral("TERM"), next);
     }
 
-    // 2. The final number.
-    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr(?, @mrno)"), {m_temporaryNumber}, error))
+    // 2. The final number, in the school year of the receipt's own date: the
+    //    number and the date on the receipt come from one clock.
+    if (!fee.value(QStringLiteral("MR_DATE")).toDate().isValid())
+        fee.setValue(QStringLiteral("MR_DATE"), Clock::current().today());
+    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"),
+                      {m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
         return false;
     const auto number = feesql::scalar(db, QStringLiteral("SELECT @mrno"), {}, error);
     if (!number)

@@ -13,8 +13,9 @@ class ReceiptTables;
 //  1. a regular receipt (ADHOC 0) moves the student's terms-paid counter on
 //     by NOTERM (from -1 it becomes NOTERM) and takes the new counter as
 //     its TERM; an additional collection leaves both alone;
-//  2. the final number comes from setfinalmr, which also moves the lines
-//     stored under the temporary number over to it;
+//  2. the final number comes from setfinalmr_on, in the school year of the
+//     receipt's date, which also moves the lines stored under the temporary
+//     number over to it;
 //  3. the lines must add up to the receipt's amount;
 //  4. the ad-hoc charges the automatic fill put on the receipt are marked
 //     collected by it;
