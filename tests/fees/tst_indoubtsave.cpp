@@ -132,8 +132,8 @@ void TestInDoubtSave::receiptSave()
     const int droppedBefore = m_proxy->dropped();
 
     const bool saved = fee.post();
+    QVERIFY2(saved == landed, qPrintable(m_errors.join('\n') + fee.lastError() + m_tables->tbfeeDetail().lastError()));
     QCOMPARE(m_proxy->dropped(), droppedBefore + 1);
-    QCOMPARE(saved, landed);
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM fee").toInt(), landed ? 1 : 0);
     QCOMPARE(scalar(db(), "SELECT NOTERMS FROM studmast WHERE STUDID = 1").toInt(), landed ? 4 : 3);
     if (landed) {
@@ -155,7 +155,8 @@ void TestInDoubtSave::receiptSave()
 void TestInDoubtSave::receiptDeleteThatLandedIsReportedDone()
 {
     QVERIFY(newFilledReceipt().isEmpty());
-    QVERIFY(m_tables->tbfee().post());
+    QVERIFY2(m_tables->tbfee().post(), qPrintable(m_errors.join('\n') + m_tables->tbfee().lastError()
+                                                  + m_tables->tbfeeDetail().lastError()));
     m_proxy->arm(DroppingProxy::Drop::AfterCommit);
     QString error;
     QVERIFY2(ReceiptRemoval(*m_tables).deleteReceipt(&error), qPrintable(error));

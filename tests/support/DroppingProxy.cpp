@@ -9,9 +9,25 @@
 namespace {
 
 // A COM_QUERY packet holding exactly "COMMIT" (the driver's commit).
-bool isCommitPacket(const QByteArray &bytes)
+bool isCommitPacket(const QByteArray &packet)
 {
-    return bytes.size() >= 11 && bytes.at(4) == 0x03 && bytes.mid(5, 6).compare("COMMIT", Qt::CaseInsensitive) == 0;
+    return packet.size() == 11 && packet.at(4) == 0x03 && packet.mid(5).compare("COMMIT", Qt::CaseInsensitive) == 0;
+}
+
+// Takes the complete protocol packets (3-byte length, sequence number, body)
+// off the front of the buffer. The client may send several at once: a
+// statement close has no answer, so the next request follows at once.
+QList<QByteArray> takePackets(QByteArray &buffer)
+{
+    QList<QByteArray> packets;
+    while (buffer.size() >= 4) {
+        const int length = uchar(buffer.at(0)) | (uchar(buffer.at(1)) << 8) | (uchar(buffer.at(2)) << 16);
+        if (buffer.size() < 4 + length)
+            break;
+        packets << buffer.left(4 + length);
+        buffer.remove(0, 4 + length);
+    }
+    return packets;
 }
 
 } // namespace
@@ -61,19 +77,22 @@ void DroppingProxy::run()
                 upstream->abort();
                 client->deleteLater();
             };
+            auto pending = std::make_shared<QByteArray>();
             QObject::connect(client, &QLocalSocket::readyRead, client, [=, this] {
-                const QByteArray bytes = client->readAll();
-                const int armed = m_armed;
-                if (armed != int(Drop::Never) && isCommitPacket(bytes)) {
-                    m_armed = int(Drop::Never);
-                    ++m_dropped;
-                    if (armed == int(Drop::InsteadOfCommit)) {
-                        drop();
-                        return;
+                pending->append(client->readAll());
+                for (const QByteArray &packet : takePackets(*pending)) {
+                    const int armed = m_armed;
+                    if (armed != int(Drop::Never) && isCommitPacket(packet)) {
+                        m_armed = int(Drop::Never);
+                        ++m_dropped;
+                        if (armed == int(Drop::InsteadOfCommit)) {
+                            drop();
+                            return;
+                        }
+                        *commitSent = true;
                     }
-                    *commitSent = true;
+                    upstream->write(packet);
                 }
-                upstream->write(bytes);
             });
             QObject::connect(upstream, &QLocalSocket::readyRead, client, [=] {
                 const QByteArray bytes = upstream->readAll();
