@@ -5,7 +5,6 @@
 #include "db/ConnectionParams.h"
 #include "settings/AppSettings.h"
 
-#include <QUuid>
 
 #include <cstdio>
 #include <iostream>
