@@ -97,6 +97,15 @@ private Q_SLOTS:
         QVERIFY(QSqlQuery(m_db.connection()).exec(QStringLiteral("KILL %1").arg(sessionId())));
         QVERIFY2(data.keepAlive(&error), qPrintable(error));
         QVERIFY(QSqlQuery(data.myconn()).exec("SELECT 1"));
+
+        // A change is repeated only when the server cannot have made it: it
+        // is never made twice, and never reported failed when it was made.
+        QVERIFY(QSqlQuery(m_db.connection()).exec(QStringLiteral("KILL %1").arg(sessionId())));
+        const int code = idleTimeout ? 73 : 74;
+        const bool ran = data.runCustom(QStringLiteral("INSERT INTO clmast (CLCODE, CLCAPTION) VALUES (%1, 'Once')").arg(code));
+        QVERIFY(data.runCustom(QStringLiteral("SELECT COUNT(*) FROM clmast WHERE CLCODE = %1").arg(code)));
+        QVERIFY(data.qryCustom().next());
+        QCOMPARE(data.qryCustom().value(0).toInt(), ran ? 1 : 0);
         SessionKeeper::clearSessionStep(TMyData::connectionName(), "marker");
     }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMap>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -107,7 +108,17 @@ bool execRetrying(QSqlQuery &query, QSqlDatabase db, const QString &statement, c
         return true;
     if (!isConnectionLost(query.lastError()) || isInTransaction(db.connectionName()))
         return false;
-    if (!reconnect(db))
+    // A read can always run again. A change only when the server surely never
+    // ran it: the request could not be sent (2006), or the server had already
+    // dropped the connection for inactivity (4031). After a connection lost
+    // during a change, the connection is reopened for the next action but the
+    // change is reported failed: it may have been made.
+    static const QRegularExpression read(QStringLiteral("^\\s*(SELECT|SHOW|WITH)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString code = query.lastError().nativeErrorCode();
+    const bool repeatable = read.match(statement).hasMatch() || code == QLatin1String("2006")
+                            || code == QLatin1String("4031");
+    if (!reconnect(db) || !repeatable)
         return false;
     return run();
 }

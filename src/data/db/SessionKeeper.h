@@ -38,8 +38,9 @@ bool ensureAlive(QSqlDatabase db, QString *error = nullptr);
 
 // Runs `statement` on `query`, binding values in order (none: run as text).
 // When it fails because the connection was lost and no transaction is open
-// on it, the connection is reopened and the statement runs once more. For
-// reads and for single statements that are harmless to repeat.
+// on it, the connection is reopened; a read then runs once more, and so does
+// a change the server surely never received. A change that may have been
+// made before the line went is reported failed (with the connection back).
 bool execRetrying(QSqlQuery &query, QSqlDatabase db, const QString &statement, const QVariantList &values = {});
 
 // Session state to put back after a reconnect, kept per connection name under
