@@ -36,6 +36,7 @@ END$$
 DELIMITER ;
 
 DROP PROCEDURE IF EXISTS setfinalmr;
+DROP PROCEDURE IF EXISTS setfinalmr_on;
 DELIMITER $$
 -- Gives the receipt stored under the temporary number tmpmrno its final
 -- number (returned in mrno) and carries over, under that number:
@@ -59,7 +60,12 @@ DELIMITER $$
 -- Errors: a missing temporary number, or one that is not a temporary number
 -- (a final number must never be renumbered), and a school year that has
 -- used up its 999999 numbers.
-CREATE PROCEDURE setfinalmr(IN tmpmrno VARCHAR(255), OUT mrno VARCHAR(14))
+--
+-- setfinalmr_on takes the school year from the receipt's own date, so that
+-- the number and the date printed on the receipt can never disagree (the
+-- server's and a computer's clocks may); setfinalmr takes it from the
+-- server's date.
+CREATE PROCEDURE setfinalmr_on(IN tmpmrno VARCHAR(255), IN mrdate DATE, OUT mrno VARCHAR(14))
   MODIFIES SQL DATA
   SQL SECURITY INVOKER
 BEGIN
@@ -86,7 +92,11 @@ BEGIN
     START TRANSACTION;
   END IF;
 
-  SET v_year = YEAR(CURDATE()) - IF(MONTH(CURDATE()) < 4, 1, 0);
+  IF mrdate IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The receipt has no date';
+  END IF;
+
+  SET v_year = YEAR(mrdate) - IF(MONTH(mrdate) < 4, 1, 0);
   draw: LOOP
     INSERT INTO edvora_mrno_counter (acyear, last_no) VALUES (v_year, 1)
       ON DUPLICATE KEY UPDATE last_no = last_no + 1;
@@ -110,5 +120,12 @@ BEGIN
   IF v_own_tx THEN
     COMMIT;
   END IF;
+END$$
+
+CREATE PROCEDURE setfinalmr(IN tmpmrno VARCHAR(255), OUT mrno VARCHAR(14))
+  MODIFIES SQL DATA
+  SQL SECURITY INVOKER
+BEGIN
+  CALL setfinalmr_on(tmpmrno, CURDATE(), mrno);
 END$$
 DELIMITER ;

@@ -31,7 +31,7 @@ void AdminContext::progress(const QString &message)
     m_out << message << Qt::endl;
 }
 
-QSqlDatabase AdminContext::openSchoolDatabase()
+QSqlDatabase AdminContext::openSchoolDatabase(Missing missing)
 {
     const ConnectionParams params = connectionFromSettings(m_settings);
     QString error;
@@ -39,14 +39,21 @@ QSqlDatabase AdminContext::openSchoolDatabase()
         fail(QStringLiteral("\"%1\" is not a valid database name (letters, digits and _ only)").arg(params.database));
         return {};
     }
-    if (!ensureDatabase(params, &error)) {
+    if (missing == Missing::Create && !ensureDatabase(params, &error)) {
         fail(QStringLiteral("cannot reach the database server (%1): %2").arg(params.describe(), error));
         return {};
     }
     QSqlDatabase db = openConnection(params, QStringLiteral("edvora-admin"), &error);
-    if (!db.isOpen())
+    if (db.isOpen())
+        return db;
+    // A mistyped name must not quietly become a new, empty school.
+    if (error.contains(QLatin1String("Unknown database"), Qt::CaseInsensitive))
+        fail(QStringLiteral("there is no database \"%1\" (%2); check Connection/Database in %3, "
+                            "or run edvora-admin init to create it")
+                 .arg(params.database, params.describe(), m_settings.path()));
+    else
         fail(QStringLiteral("cannot open the database (%1): %2").arg(params.describe(), error));
-    return db;
+    return {};
 }
 
 AdminOptions::AdminOptions(const QStringList &args, const QStringList &knownValueOptions,

@@ -26,8 +26,10 @@ public:
     void progress(const QString &message);
 
     // Opens the database the settings file names; reports and returns an
-    // invalid database on failure.
-    QSqlDatabase openSchoolDatabase();
+    // invalid database on failure. Only init creates a missing database;
+    // every other command refuses one it does not find.
+    enum class Missing { Refuse, Create };
+    QSqlDatabase openSchoolDatabase(Missing missing = Missing::Refuse);
 
 private:
     const AppSettings &m_settings;

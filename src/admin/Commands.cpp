@@ -20,6 +20,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeCertificateCommand());
     commands.push_back(makeUpgradeCommand());
     commands.push_back(makeAdmitCardsCommand());
+    commands.push_back(makeAccountsCommand());
     return commands;
 }
 

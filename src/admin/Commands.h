@@ -20,5 +20,6 @@ std::unique_ptr<AdminCommand> makeAdhocCommand();
 std::unique_ptr<AdminCommand> makeCertificateCommand();
 std::unique_ptr<AdminCommand> makeUpgradeCommand();
 std::unique_ptr<AdminCommand> makeAdmitCardsCommand();
+std::unique_ptr<AdminCommand> makeAccountsCommand();
 
 } // namespace edvora

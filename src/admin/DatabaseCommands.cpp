@@ -29,7 +29,7 @@ public:
     {
         if (!args.isEmpty())
             return context.usageError(QStringLiteral("init takes no arguments"));
-        QSqlDatabase db = context.openSchoolDatabase();
+        QSqlDatabase db = context.openSchoolDatabase(AdminContext::Missing::Create);
         if (!db.isOpen())
             return 1;
         const SchemaInstaller installer(db);
@@ -62,7 +62,8 @@ bool prepareWorkingFolder(QSqlDatabase db, AdminContext &context, QString *error
                     && settings.setInteger(TimetableTeachers, scalar("SELECT COUNT(*) FROM teacher"))
                     && settings.setInteger(TimetableClasses, scalar("SELECT COUNT(*) FROM clmast WHERE CLCODE < 90"));
     if (!ok) {
-        *error = QStringLiteral("cannot write the settings file %1").arg(settings.path());
+        const QString problem = settings.check();
+        *error = problem.isEmpty() ? QStringLiteral("cannot write the settings file %1").arg(settings.path()) : problem;
         return false;
     }
     if (!writeDemoPreferences(QFileInfo(settings.path()).absolutePath(), Clock::current().today(), error))
@@ -124,10 +125,15 @@ public:
             db.rollback();
             return context.fail(error);
         }
+        // The working folder's counters before the commit: a folder that
+        // cannot take them (read-only) leaves the database empty, so the
+        // command can simply be run again once the folder is writable.
+        if (!prepareWorkingFolder(db, context, &error)) {
+            db.rollback();
+            return context.fail(error + QStringLiteral("; the demo school was not loaded"));
+        }
         if (!db.commit())
             return context.fail(db.lastError().text().trimmed());
-        if (!prepareWorkingFolder(db, context, &error))
-            return context.fail(error);
         context.progress(QStringLiteral("The demo school is loaded"));
         return 0;
     }

@@ -14,7 +14,8 @@ public:
     QString usage() const override { return QStringLiteral("start|stop|status [--dir DIR] [--port N] [--throwaway]"); }
     QString summary() const override
     {
-        return QStringLiteral("run this computer's private database server (socket only with --port 0)");
+        return QStringLiteral("run this computer's private database server on Connection/Port of edvora.ini "
+                              "(3307 when absent; --port overrides it, socket only with --port 0)");
     }
 
     int run(const QStringList &args, AdminContext &context) override
@@ -35,7 +36,8 @@ public:
         if (action == QLatin1String("start")) {
             LocalServer::Options startOptions;
             bool ok = true;
-            startOptions.port = options.value(QStringLiteral("port"), QStringLiteral("3307")).toInt(&ok);
+            startOptions.port = options.value(QStringLiteral("port"),
+                                              QString::number(privateServerPort(context.settings()))).toInt(&ok);
             if (!ok || startOptions.port < 0 || startOptions.port > 65535)
                 return context.usageError(QStringLiteral("--port needs a number from 0 to 65535"));
             startOptions.durable = !options.has(QStringLiteral("throwaway"));

@@ -54,6 +54,8 @@ int main(int argc, char *argv[])
 
     const edvora::AppSettings settings;
     edvora::AdminContext context(settings);
+    if (const QString damaged = settings.check(); !damaged.isEmpty())
+        return context.fail(damaged + QStringLiteral("; mend the file (nothing was changed)"));
     const QString name = args.takeFirst();
     for (const auto &command : commands) {
         if (command->name() == name)

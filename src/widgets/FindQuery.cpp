@@ -129,7 +129,9 @@ QString FindQuery::statement() const
 
 QString FindQuery::pattern() const
 {
-    const QString wanted = escapeLike(m_text.toUpper());
+    // As typed: the server compares in its case-insensitive collation, which
+    // knows more of case than an upper-casing here ("straße" and "STRAßE").
+    const QString wanted = escapeLike(m_text);
     return m_operator == Operator::Like ? QLatin1Char('%') + wanted + QLatin1Char('%') : wanted;
 }
 

@@ -23,8 +23,10 @@ namespace edvora {
 // the typed value, e.g.
 //   SELECT StudId, Name FROM studmast
 //   WHERE UPPER(CAST({column} AS CHAR(40))) LIKE :find
-// or on the rows of an open dataset. Both compare the upper-case text form
-// of the column: "=" with the whole typed text, "Like" with any part of it.
+// or on the rows of an open dataset. Both compare the text form of the
+// column without regard to case -- the database in its case-insensitive
+// collation, the dataset by upper-casing -- "=" with the whole typed text,
+// "Like" with any part of it.
 // The typed value is only ever bound, never written into the statement, and
 // wildcard characters in it match themselves; the column can only be one of
 // the choices given by the program.

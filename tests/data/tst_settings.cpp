@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace edvora;
 namespace K = edvora::SettingKeys;
 
@@ -15,6 +17,17 @@ class TestSettings : public QObject {
 private:
     QTemporaryDir m_dir;
     QString freshPath(const QString &name) const { return m_dir.filePath(name); }
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
     static QString readAll(const QString &path)
     {
         QFile file(path);
@@ -123,6 +136,121 @@ private Q_SLOTS:
 
         QVERIFY(WriteIniKey(settings.path(), "General", "cutoffdate", "not a date"));
         QCOMPARE(settings.date(K::AgeCutOffDate), QDate(2015, 4, 30));
+    }
+    void writeChangesOneLineAndKeepsEveryOtherByte()
+    {
+        const QString path = freshPath("bytes.ini");
+        const QByteArray before = "\xEF\xBB\xBF; school copy\r\n"
+                                  "[connection]\r\n"
+                                  "HOST = old\r\n"
+                                  "a line without an equals sign\r\n"
+                                  "Host=server1\r\n"
+                                  "Favourite=blue\r\n"
+                                  "Favourite=green\r\n"
+                                  "\r\n"
+                                  "[Custom]\r\n"
+                                  "Anything =  at all ";
+        writeFile(path, before);
+        const AppSettings settings(path);
+        QCOMPARE(settings.text(K::Host), QStringLiteral("server1")); // the last of a repeated key counts
+        QCOMPARE(settings.file().text("Custom", "anything", {}), QStringLiteral("at all"));
+
+        QVERIFY(settings.setText(K::Host, "server2"));
+        QVERIFY(settings.setText(K::Database, "edvora7"));
+        QVERIFY(settings.setText(K::SchoolName, "St. Mary's"));
+        QVERIFY(settings.file().write("Custom", "Added", "x"));
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF; school copy\r\n"
+                                             "[connection]\r\n"
+                                             "HOST = old\r\n"
+                                             "a line without an equals sign\r\n"
+                                             "Host=server2\r\n"
+                                             "Favourite=blue\r\n"
+                                             "Favourite=green\r\n"
+                                             "Database=edvora7\r\n"
+                                             "\r\n"
+                                             "[Custom]\r\n"
+                                             "Anything =  at all \r\n"
+                                             "Added=x\r\n"
+                                             "[General]\r\n"
+                                             "orgnm=St. Mary's\r\n"));
+
+        QVERIFY(settings.file().remove("Connection", "Database"));
+        QVERIFY(!readBytes(path).contains("Database"));
+        QVERIFY(readBytes(path).contains("Favourite=blue\r\nFavourite=green\r\n\r\n[Custom]"));
+    }
+
+    void valueThatCannotBeKeptIsRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("NUL") << QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+        QTest::newRow("line feed") << QStringLiteral("x\n[Connection]\nDatabase=other");
+        QTest::newRow("carriage return") << QStringLiteral("x\ry");
+    }
+    void valueThatCannotBeKeptIsRefused()
+    {
+        QFETCH(QString, value);
+        const QString path = freshPath("refuse.ini");
+        writeFile(path, "[General]\norgnm=Old\nsid=5\n");
+        QString error;
+        QVERIFY(!AppSettings(path).file().write("General", "orgnm", value, &error));
+        QVERIFY2(error.contains("General/orgnm"), qPrintable(error));
+        QCOMPARE(readBytes(path), QByteArray("[General]\norgnm=Old\nsid=5\n"));
+    }
+
+    void damagedFileIsNamedWithItsLineAndNeverRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("line");
+        QTest::newRow("missing bracket") << QByteArray("; ok\n[Connection\nDatabase=other\n") << 2;
+        QTest::newRow("NUL byte") << QByteArray("[Connection]\nHost=a\0b\n", 22) << 2;
+        QTest::newRow("not UTF-8") << QByteArray("[Connection]\nDatabase=edvora1\nHost=\xff\xfe\n") << 3;
+        QTest::newRow("binary garbage") << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00", 9) << 1;
+    }
+    void damagedFileIsNamedWithItsLineAndNeverRewritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, line);
+        const QString path = freshPath("damaged.ini");
+        writeFile(path, content);
+        const AppSettings settings(path);
+        const QString problem = settings.check();
+        QVERIFY2(problem.startsWith(path + QStringLiteral(" line %1: ").arg(line)), qPrintable(problem));
+        QVERIFY(!settings.file().value("Connection", "Database"));
+        QString error;
+        QVERIFY(!settings.file().write("Connection", "Database", "edvora1", &error));
+        QCOMPARE(error, problem);
+        QVERIFY(!settings.file().remove("Connection", "Host"));
+        QCOMPARE(readBytes(path), content);
+    }
+
+    void fileIsOwnerOnlyOnceReadOrWritten()
+    {
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QString path = freshPath("secret.ini");
+        writeFile(path, "[Connection]\nPassword=secret\n");
+        QFile::setPermissions(path, ownerOnly | others);
+        QCOMPARE(AppSettings(path).text(K::Password), QStringLiteral("secret"));
+        QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+
+        const QString created = freshPath("created.ini");
+        QVERIFY(WriteIniKey(created, "Connection", "Password", "secret"));
+        QCOMPARE(QFile::permissions(created) & others, QFileDevice::Permissions());
+    }
+
+    void writeToReadOnlyFolderIsReported()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("edvora.ini");
+        writeFile(path, "[General]\nlaststid=7\n");
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QString error;
+        const bool written = AppSettings(path).file().write("General", "laststid", "8", &error);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!written);
+        QVERIFY2(error.startsWith("cannot write " + path), qPrintable(error));
     }
 };
 

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void failedSaveLeavesNothingBehind();
     void cancelAndAbandonedLinesAreRemoved();
     void findsOlderReceipts();
+    void numberTakesTheSchoolYearOfTheReceiptsDate();
 
 private:
     QSqlDatabase db() const { return m_db.connection(); }
@@ -529,6 +530,22 @@ void TestFeeCollection::cancelAndAbandonedLinesAreRemoved()
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM fee_detail WHERE MR_NO = '%1'").arg(numbers[1])).toInt(), 2);
     QSqlDatabase::database(names[1], false).close();
     QSqlDatabase::removeDatabase(names[1]);
+}
+
+// The server's date is 5 December 2026 (school year 2026-27); a receipt
+// dated in the next school year -- typed, or from a computer whose clock is
+// ahead -- carries that year's number, never a number and date of two years.
+void TestFeeCollection::numberTakesTheSchoolYearOfTheReceiptsDate()
+{
+    QVERIFY(newFilledReceipt(1, 1, QDate(2027, 4, 2)).isEmpty());
+    QVERIFY2(save(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    ReceiptTable &fee = m_tables->tbfee();
+    QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), QStringLiteral("2027-28/000001"));
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT MR_DATE FROM fee WHERE MR_NO = '2027-28/000001'")).toDate(),
+             QDate(2027, 4, 2));
+    QVERIFY(newFilledReceipt(1, 1, QDate(2027, 3, 31)).isEmpty());
+    QVERIFY(save());
+    QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), QStringLiteral("2026-27/000001"));
 }
 
 void TestFeeCollection::findsOlderReceipts()

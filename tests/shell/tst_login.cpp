@@ -3,7 +3,9 @@
 #include "db/SchemaInstaller.h"
 #include "module/SecretStore.h"
 #include "module/TMyData.h"
+#include "security/PasswordHash.h"
 #include "settings/AppSettings.h"
+#include "shell/logic/startup/Authenticator.h"
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/startup/StartUp.h"
 #include "shell/ui/startup/TfrmLogin.h"
@@ -56,6 +58,13 @@ private:
         query.prepare(QStringLiteral("SELECT PASSWD FROM usertb WHERE UID = ?"));
         query.addBindValue(uid);
         return query.exec() && query.next() ? query.value(0).toString() : QString();
+    }
+
+    // The stored form is a salted hash of exactly this password.
+    bool holdsHashOf(const QString &uid, const QString &password) const
+    {
+        const QString stored = storedDigest(uid);
+        return PasswordHash::isHash(stored) && PasswordHash::verify(password, stored);
     }
 
     QString md5(const QString &text) const
@@ -143,6 +152,9 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << "TSUP" << "nrm1" << "" << false;
         QTest::newRow("password that tries to escape") << "TSUP" << "x') or ('1'='1" << "" << false;
         QTest::newRow("login that tries to escape") << "' OR 1=1 -- " << "" << "" << false;
+        QTest::newRow("demo school's administrator") << "admin" << "admin" << "ADMIN" << true;
+        QTest::newRow("demo school's clerk") << "clerk" << "clerk" << "CLERK" << false;
+        QTest::newRow("demo password of another user") << "ADMIN" << "clerk" << "" << false;
     }
 
     void login()
@@ -225,6 +237,14 @@ private Q_SLOTS:
         QCOMPARE(edit("edtPass")->text(), QString());
         QCOMPARE(edit("edtPassConf")->text(), QString());
 
+        // An empty password is refused.
+        edit("edtPass")->clear();
+        edit("edtPassConf")->clear();
+        apply->click();
+        QCOMPARE(prompter.lastMessage(), QStringLiteral("error: A password may not be empty...Type again."));
+        QVERIFY(holdsHashOf("TCHG", "old1")); // the old digest went at the login check
+        prompter.shown.removeLast();
+
         // The same password again changes no row: no message, panel stays.
         edit("edtPass")->setText(QStringLiteral("old1"));
         edit("edtPassConf")->setText(QStringLiteral("old1"));
@@ -239,10 +259,30 @@ private Q_SLOTS:
         QVERIFY(!window()->isPasswordPanelShown());
         QCOMPARE(hint(), QStringLiteral("Change Password"));
         QCOMPARE(edit("edtPassword")->text(), QStringLiteral("new'1"));
-        QCOMPARE(storedDigest("TCHG"), md5("new'1"));
+        QVERIFY(holdsHashOf("TCHG", "new'1"));
 
         control<QPushButton>("btnLogin")->click();
         QVERIFY(m_startUp->mainWindow()->isVisible());
+    }
+
+    // Rows of older releases hold the unsalted MD5 digest: the first right
+    // login replaces it by a salted hash, and the password still works.
+    void oldDigestIsReplacedAtTheFirstLogin()
+    {
+        QSqlQuery query(m_db.connection());
+        QVERIFY(query.exec(QStringLiteral("REPLACE INTO usertb (UID, UNAME, PASSWD, STAT) "
+                                          "VALUES ('TOLD', 'Old', md5('Gr\u00fc\u00dfe'), 0)")));
+        const QString password = QStringLiteral("Gr\u00fc\u00dfe");
+        Authenticator authenticator(*m_startUp->data());
+        QCOMPARE(authenticator.check("TOLD", "wrong"), Authenticator::Outcome::Invalid);
+        QCOMPARE(storedDigest("TOLD"), md5(password)); // a wrong password changes nothing
+        QCOMPARE(authenticator.check("TOLD", password), Authenticator::Outcome::Valid);
+        QVERIFY(holdsHashOf("TOLD", password));
+        QCOMPARE(authenticator.check("TOLD", password), Authenticator::Outcome::Valid);
+        QCOMPARE(authenticator.check("TOLD", md5(password)), Authenticator::Outcome::Invalid);
+        // A user without a password cannot log in with an empty one.
+        QVERIFY(query.exec(QStringLiteral("UPDATE usertb SET PASSWD = NULL WHERE UID = 'TOLD'")));
+        QCOMPARE(authenticator.check("TOLD", QString()), Authenticator::Outcome::Invalid);
     }
 
     void anotherUsersPasswordCannotBeChanged()
@@ -258,8 +298,9 @@ private Q_SLOTS:
         edit("edtPassConf")->setText(QStringLiteral("taken"));
         control<QPushButton>("btnApplyPass")->click();
         QCOMPARE(prompter.shown, QStringList{"error: Invalid current password...Can't change it."});
-        QCOMPARE(storedDigest("TSUP"), md5("sup1"));
-        QCOMPARE(storedDigest("TNRM"), md5("nrm1"));
+        // Each still has its own password (upgraded to a hash by its logins).
+        for (const auto &[uid, password] : {std::pair{"TSUP", "sup1"}, std::pair{"TNRM", "nrm1"}})
+            QVERIFY(holdsHashOf(uid, password) || storedDigest(uid) == md5(password));
     }
 };
 

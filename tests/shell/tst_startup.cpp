@@ -5,7 +5,9 @@
 #include "module/ConnectionStore.h"
 #include "module/SecretStore.h"
 #include "module/TMyData.h"
+#include "core/Clock.h"
 #include "settings/AppSettings.h"
+#include "shell/logic/startup/ClockCheck.h"
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/startup/StartUp.h"
 #include "shell/ui/startup/TfrmLogin.h"
@@ -383,6 +385,49 @@ private Q_SLOTS:
         }
         QCOMPARE(texts, (QStringList{"Loading .", "Loading . .", "Loading . . .", "Loading . . . .",
                                      "Loading . . . . .", "Loading .", "Loading . ."}));
+    }
+    // A settings file that cannot be parsed would read as defaults: another
+    // database. The program stops and names the file and line instead.
+    void damagedSettingsFileStopsTheProgram()
+    {
+        const QByteArray damaged = "[Connection\nDatabase=edvora1\n";
+        {
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        ScriptedPrompter prompter;
+        MemorySecretStore secrets;
+        StartUp startUp(options(&secrets));
+        QVERIFY(!startUp.start());
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY2(prompter.lastMessage().startsWith("error: " + settingsPath() + " line 1: "),
+                 qPrintable(prompter.lastMessage()));
+        QVERIFY(!startUp.data());
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+    }
+
+    void clockThatDiffersFromTheServerIsWarnedAbout_data()
+    {
+        QTest::addColumn<int>("aheadBy");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("a day ahead") << 24 * 3600 << "24 hours ahead of";
+        QTest::newRow("ten minutes behind") << -600 << "10 minutes behind";
+        QTest::newRow("one minute apart") << 60 << "";
+    }
+    void clockThatDiffersFromTheServerIsWarnedAbout()
+    {
+        QFETCH(int, aheadBy);
+        QFETCH(QString, warning);
+        QSqlQuery query(m_db.connection());
+        QVERIFY(query.exec("SELECT UTC_TIMESTAMP()") && query.next());
+        QDateTime server = query.value(0).toDateTime();
+        server.setTimeSpec(Qt::UTC);
+        const ScopedClock clock(server.toLocalTime().addSecs(aheadBy));
+        const QString shown = ClockCheck::warning(m_db.connection());
+        QVERIFY2(warning.isEmpty() ? shown.isEmpty() : shown.contains(warning), qPrintable(shown));
     }
 };
 

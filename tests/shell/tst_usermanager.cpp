@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "security/PasswordHash.h"
+
 using namespace edvora;
 
 namespace {
@@ -22,6 +24,12 @@ namespace {
 QString md5(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The stored form is a salted hash of exactly this password.
+bool isHashOf(const QVariant &stored, const QString &password)
+{
+    return PasswordHash::isHash(stored.toString()) && PasswordHash::verify(password, stored.toString());
 }
 
 template <typename T>
@@ -119,7 +127,7 @@ private Q_SLOTS:
         setPassword(form, password, password);
         QCOMPARE(prompter.shown, (QStringList{"confirm: Want to change the password ?",
                                               "information: Password changed for TQ'C"}));
-        QCOMPARE(column("TQ'C", "PASSWD").toString(), md5(password)); // blanks at the ends kept
+        QVERIFY(isHashOf(column("TQ'C", "PASSWD"), password)); // blanks at the ends kept
 
         // The same password again changes no row: asked, but nothing shown.
         prompter.shown.clear();
@@ -180,7 +188,7 @@ private Q_SLOTS:
         prompter.shown.clear();
         setPassword(form, "fresh", "fresh");
         QCOMPARE(prompter.shown.constLast(), QStringLiteral("information: Password changed for TQB"));
-        QCOMPARE(column("TQB", "PASSWD").toString(), md5("fresh"));
+        QVERIFY(isHashOf(column("TQB", "PASSWD"), "fresh"));
         QCOMPARE(column("TQA", "PASSWD").toString(), md5("old"));
         click(form, "btnNavCancel");
         QCOMPARE(field<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("TQB"));

@@ -54,7 +54,8 @@ private Q_SLOTS:
         QSqlQuery query(db());
         QVERIFY2(query.exec("INSERT INTO studmast (STUDID, ADMNO, NAME) VALUES "
                             "(1, '112', 'Asha'), (2, '12', 'Babu'), (3, '120', 'Chitra'), "
-                            "(4, 'A_1', 'Dev'), (5, 'AX1', 'Esha'), (6, '7', 'O''Brien')"),
+                            "(4, 'A_1', 'Dev'), (5, 'AX1', 'Esha'), (6, '7', 'O''Brien'), "
+                            "(7, 'B7', 'Straße Müller')"),
                  qPrintable(query.lastError().text()));
     }
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
             {"typed percent is no wildcard", "AdmNo", Op::Like, "%", {}},
             {"quote is just a character", "Name", Op::Equal, "o'brien", {6}},
             {"statement text is just a value", "Name", Op::Like, "' OR 1=1 -- ", {}},
+            {"sharp s in any case", "Name", Op::Like, "straße", {7}},
         };
         for (bool onDataset : {false, true}) {
             for (const Case &c : cases) {

@@ -106,6 +106,13 @@ QString privateServerFolder(const AppSettings &settings)
     return choice;
 }
 
+int privateServerPort(const AppSettings &settings)
+{
+    if (!settings.file().value(QString::fromUtf8(SettingKeys::Port.section), QString::fromUtf8(SettingKeys::Port.key)))
+        return LocalServer::DefaultPort;
+    return settings.integer(SettingKeys::Port, LocalServer::DefaultPort);
+}
+
 ConnectionParams connectionFromSettings(const AppSettings &settings)
 {
     using namespace SettingKeys;

@@ -36,6 +36,10 @@ bool dropDatabase(const ConnectionParams &params, QString *error);
 // it says PrivateServer=no.
 QString privateServerFolder(const AppSettings &settings);
 
+// The TCP port of the private server: Connection/Port when the settings
+// file has it, else LocalServer::DefaultPort.
+int privateServerPort(const AppSettings &settings);
+
 // The connection the settings file describes: this computer's private server
 // when the host is "localhost" and that private server is installed; otherwise the named server with its user and
 // password.

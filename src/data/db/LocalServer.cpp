@@ -36,9 +36,32 @@ QString findServerProgram(const QString &name)
     return path;
 }
 
+// A live process that is not a zombie (a dead server not yet reaped by its
+// parent holds its pid but serves nothing).
 bool processAlive(qint64 pid)
 {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true; // no /proc: trust the signal check
+    // "pid (name) S ...": the state follows the last ")".
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
+}
+
+// The command line of a process, its arguments split.
+QStringList commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList args;
+    for (const QByteArray &arg : file.readAll().split('\0'))
+        if (!arg.isEmpty())
+            args << QString::fromLocal8Bit(arg);
+    return args;
 }
 
 } // namespace
@@ -78,7 +101,22 @@ qint64 LocalServer::runningPid() const
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const qint64 pid = file.readAll().trimmed().toLongLong();
-    return processAlive(pid) ? pid : 0;
+    return isThisServer(pid) ? pid : 0;
+}
+
+bool LocalServer::isThisServer(qint64 pid) const
+{
+    // A pid file outlives a crash, and after a restart of the computer its
+    // number may belong to any process. Only a live server started with this
+    // folder's configuration counts; anything else is never signalled.
+    if (!processAlive(pid))
+        return false;
+    const QStringList args = commandLine(pid);
+    if (args.isEmpty())
+        return false;
+    const QString program = QFileInfo(args.constFirst()).fileName();
+    const bool isServer = program == QLatin1String("mariadbd") || program == QLatin1String("mysqld");
+    return isServer && args.contains(QStringLiteral("--defaults-file=%1").arg(configFile()));
 }
 
 bool LocalServer::isRunning() const
@@ -155,9 +193,19 @@ bool LocalServer::initialise(QString *error, const Progress &progress) const
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         if (error) {
-            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-            *error = QStringLiteral("initialising the server failed: %1")
-                         .arg(output.section(QLatin1Char('\n'), -3).simplified());
+            // The first error explains the failure; the installer ends with
+            // a generic request to read "all of the above".
+            const QStringList output = QString::fromLocal8Bit(process.readAll()).split(QLatin1Char('\n'));
+            QString reason;
+            for (const QString &line : output) {
+                if (line.contains(QLatin1String("ERROR"), Qt::CaseInsensitive)) {
+                    reason = line.simplified();
+                    break;
+                }
+            }
+            if (reason.isEmpty())
+                reason = output.join(QLatin1Char(' ')).simplified().right(300);
+            *error = QStringLiteral("initialising the server failed: %1").arg(reason);
         }
         QDir(dataDir()).removeRecursively();
         return false;
@@ -190,6 +238,7 @@ bool LocalServer::start(const Options &options, QString *error, const Progress &
     QFile::remove(socketPath());
     if (progress)
         progress(QStringLiteral("Starting the database server"));
+    m_logStart = QFileInfo(logFile()).size();
     qint64 pid = 0;
     QProcess process;
     process.setProgram(server);
@@ -256,15 +305,20 @@ bool LocalServer::stop(QString *error)
 
 QString LocalServer::logTail() const
 {
+    // The first error of this start explains it ("Address already in use");
+    // the last one is only the server's "Aborting".
     QFile file(logFile());
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("no log at %1").arg(logFile());
+    if (m_logStart > 0 && m_logStart <= file.size())
+        file.seek(m_logStart);
     const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (it->contains(QLatin1String("[ERROR]")))
-            return it->section(QLatin1String("[ERROR]"), 1).trimmed();
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("[ERROR]")))
+            return QStringLiteral("%1 (see %2)").arg(line.section(QLatin1String("[ERROR]"), 1).trimmed(), logFile());
     }
-    return lines.isEmpty() ? QStringLiteral("see %1").arg(logFile()) : lines.constLast().trimmed();
+    return lines.isEmpty() ? QStringLiteral("see %1").arg(logFile())
+                           : QStringLiteral("%1 (see %2)").arg(lines.constLast().trimmed(), logFile());
 }
 
 } // namespace edvora

@@ -20,8 +20,10 @@ namespace edvora {
 // stored or leaked.
 class LocalServer {
 public:
+    static constexpr int DefaultPort = 3307;
+
     struct Options {
-        int port = 3307;        // 0: socket only, no TCP at all
+        int port = DefaultPort; // 0: socket only, no TCP at all
         bool durable = true;    // false trades crash safety for speed (throw-away test servers)
     };
 
@@ -38,7 +40,11 @@ public:
 
     bool isInitialised() const;
     bool isRunning() const;
-    qint64 runningPid() const; // 0 when not running
+    // The pid of the pid file when that process is this folder's server
+    // (live, not a zombie, started with this folder's configuration); 0
+    // otherwise -- a stale pid file naming another process is ignored.
+    qint64 runningPid() const;
+    bool isThisServer(qint64 pid) const;
 
     using Progress = std::function<void(const QString &)>;
     bool start(const Options &options, QString *error, const Progress &progress = {});
@@ -54,6 +60,7 @@ private:
     QString logTail() const;
 
     QString m_baseDir;
+    qint64 m_logStart = 0; // size of the log before the last start
 };
 
 } // namespace edvora

@@ -2,6 +2,7 @@
 
 #include "ClaimableDataset.h"
 #include "db/LocalServer.h"
+#include "db/SessionKeeper.h"
 
 #include <QAction>
 #include <QSqlError>
@@ -32,6 +33,8 @@ TMyData::TMyData(const QString &settingsPath, SecretStore *secrets, QObject *par
     m_admission.saveCommand()->setObjectName(QStringLiteral("dsAdmSav"));
     m_admissionXI.newCommand()->setObjectName(QStringLiteral("dsAdmInsXI"));
     m_admissionXI.saveCommand()->setObjectName(QStringLiteral("dsAdmSavXI"));
+    m_keepAlive.setInterval(KeepAliveInterval);
+    connect(&m_keepAlive, &QTimer::timeout, this, [this] { keepAlive(); });
 
     m_stored = ConnectionStore(m_settings, m_secrets).read();
     m_params = m_stored.params;
@@ -55,7 +58,9 @@ bool TMyData::connectStored(QString *error)
     if (m_stored.privateServer) {
         LocalServer server(privateServerFolder(m_settings));
         QString startError;
-        if (!server.start({}, &startError)) {
+        LocalServer::Options options;
+        options.port = privateServerPort(m_settings);
+        if (!server.start(options, &startError)) {
             if (error)
                 *error = startError;
             return false;
@@ -77,7 +82,22 @@ bool TMyData::connectTo(const ConnectionParams &params, QString *error)
     }
     m_qryCustom.emplace(db);
     lookUpLateFee();
+    // A connection the server drops while the program sits idle is found and
+    // reopened before the office next needs it.
+    m_keepAlive.start();
     return true;
+}
+
+bool TMyData::keepAlive(QString *error)
+{
+    if (!isConnected())
+        return false;
+    return SessionKeeper::ensureAlive(myconn(), error);
+}
+
+bool TMyData::saveConnection(QString *error)
+{
+    return ConnectionStore(m_settings, m_secrets).write(m_params, error);
 }
 
 bool TMyData::isConnected() const
@@ -118,14 +138,9 @@ bool TMyData::runCustom(const QString &statement, const QVariantList &values, QS
 {
     QSqlQuery &query = qryCustom();
     query.finish();
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(statement);
-    } else if (query.prepare(statement)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
+    // After a server restart or a night's idle time the connection is
+    // reopened and the statement runs once more (never inside a transaction).
+    const bool ok = SessionKeeper::execRetrying(query, myconn(), statement, values);
     if (!ok && error)
         *error = serverText(query.lastError());
     return ok;
@@ -136,13 +151,15 @@ void TMyData::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (isConnected())
-        ConnectionStore(m_settings, m_secrets).write(m_params);
+    QString error;
+    if (isConnected() && !saveConnection(&error))
+        qWarning("Edvora: the connection settings were not saved: %s", qPrintable(error));
     closeConnection();
 }
 
 void TMyData::closeConnection()
 {
+    m_keepAlive.stop();
     m_qryCustom.reset();
     m_datasets.reset();
     if (QSqlDatabase::contains(connectionName())) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -62,6 +63,17 @@ public:
     // The exit steps: while connected, write Host, Database, UserId and the
     // password back; then disconnect. Runs once; the destructor calls it.
     void shutdown();
+    // Writes the values of the open connection to the settings file at once
+    // (start-up does so after values were corrected by hand, so that a
+    // failed write is reported while someone is there to read it).
+    bool saveConnection(QString *error);
+
+    // The connection is checked every few minutes and reopened (with its
+    // session state) when the server dropped it: after a restart of the
+    // server or its idle timeout. Also callable when the program comes back
+    // to the foreground. False when it is gone and cannot be reopened.
+    static constexpr int KeepAliveInterval = 3 * 60 * 1000;
+    bool keepAlive(QString *error = nullptr);
 
     // AC_NO of the late-fee account head (AC_CODE 'LATE'); 0 when there is none.
     int late_feecode = 0;
@@ -119,6 +131,7 @@ private:
     std::optional<QSqlQuery> m_qryCustom;
     std::unique_ptr<SharedDatasets> m_datasets;
     bool m_shutDown = false;
+    QTimer m_keepAlive;
 
     SharedCommandPair m_main;
     SharedCommandPair m_admission;

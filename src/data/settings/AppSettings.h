@@ -88,6 +88,10 @@ public:
 
     const IniFile &file() const { return m_file; }
     const QString &path() const { return m_file.path(); }
+    // Empty when the file is missing or sound; otherwise the file and line
+    // that is damaged. The program and edvora-admin stop on such a file
+    // rather than work on defaults (another database).
+    QString check() const { return m_file.check(); }
 
     QString text(const SettingKeys::Text &key) const;
     bool setText(const SettingKeys::Text &key, const QString &value) const;

@@ -67,7 +67,11 @@ BouncedCheque::Outcome BouncedCheque::cancelFees(const std::function<bool(const 
                 || !feesql::exec(query, QStringLiteral("UPDATE adhocfee SET paid = 0, mr_no = NULL WHERE mr_no = ?"),
                                  {number}, error)))
             return Outcome::Failed;
-        if (!transaction.commit(error))
+        const auto cancelled = [number](QSqlDatabase db, QString *checkError) {
+            return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ? AND ADHOC = 2"),
+                                                  {number}, checkError);
+        };
+        if (!transaction.commit(error, cancelled))
             return Outcome::Failed;
     }
     return Outcome::Cancelled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SaveTransaction.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -34,24 +36,8 @@ inline int whole(const QVariant &value) { return value.isNull() ? 0 : value.toIn
 double roundMoney(double amount);
 bool sameMoney(double a, double b);
 
-// One database transaction on a connection, read-committed (see begin()).
-// Rolled back when the object goes without commit(), so every early return
-// undoes what was done.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase db) : m_db(std::move(db)) {}
-    ~Transaction() { rollback(); }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    bool begin(QString *error);
-    bool commit(QString *error);
-    void rollback();
-    bool isOpen() const { return m_open; }
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
+// The fee saves' transaction: read-committed, rolled back unless committed,
+// and checked after a commit that lost its connection (see SaveTransaction).
+using Transaction = SaveTransaction;
 
 } // namespace edvora::feesql

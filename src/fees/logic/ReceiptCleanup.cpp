@@ -1,5 +1,6 @@
 #include "fees/logic/ReceiptCleanup.h"
 
+#include "db/SessionKeeper.h"
 #include "fees/logic/FeeSql.h"
 
 #include <QSqlQuery>
@@ -17,13 +18,22 @@ bool ReceiptCleanup::holdTemporaryNumber(QSqlDatabase db, const QString &tempora
     // Temporary numbers are never handed out twice, so the lock is free and
     // the call does not wait.
     const auto got = feesql::scalar(db, QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName(temporaryNumber)}, error);
-    return got && got->toInt() == 1;
+    if (!got || got->toInt() != 1)
+        return false;
+    // A reconnected program takes it again, or its lines would count as abandoned.
+    const QString name = lockName(temporaryNumber);
+    SessionKeeper::setSessionStep(db.connectionName(), name, [name](QSqlDatabase reopened) {
+        const auto again = feesql::scalar(reopened, QStringLiteral("SELECT GET_LOCK(?, 0)"), {name});
+        return again && again->toInt() == 1;
+    });
+    return true;
 }
 
 void ReceiptCleanup::releaseTemporaryNumber(QSqlDatabase db, const QString &temporaryNumber)
 {
     if (temporaryNumber.isEmpty())
         return;
+    SessionKeeper::clearSessionStep(db.connectionName(), lockName(temporaryNumber));
     feesql::scalar(db, QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName(temporaryNumber)});
 }
 

@@ -73,7 +73,12 @@ bool ReceiptRemoval::deleteReceipt(QString *error)
         *error = fee.lastError();
         return false;
     }
-    if (!transaction.commit(error)) {
+    const auto gone = [number](QSqlDatabase db, QString *checkError) -> std::optional<bool> {
+        const auto found = feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ?"),
+                                                          {number}, checkError);
+        return found ? std::optional<bool>(!*found) : std::nullopt;
+    };
+    if (!transaction.commit(error, gone)) {
         // Still stored: show it again.
         fee.refresh();
         return false;

@@ -1,5 +1,6 @@
 #include "fees/logic/ReceiptSave.h"
 
+#include "core/Clock.h"
 #include "fees/logic/FeeSql.h"
 #include "fees/logic/ReceiptCleanup.h"
 #include "fees/logic/ReceiptTables.h"
@@ -58,7 +59,14 @@ bool ReceiptSave::saveNew()
         restore();
         return false;
     }
-    if (!transaction.commit(&error)) {
+    // A commit that lost its connection is checked by the final number: only
+    // a receipt that landed carries it.
+    const QString finalNumber = m_finalNumber;
+    const auto landed = [finalNumber](QSqlDatabase db, QString *checkError) {
+        return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ?"), {finalNumber},
+                                              checkError);
+    };
+    if (!transaction.commit(&error, landed)) {
         // The row is on screen as stored but the database has nothing of it:
         // the number, counter and marks went back, the lines are under the
         // temporary number again. Nothing of the receipt may remain.
@@ -114,8 +122,12 @@ bool ReceiptSave::prepare(QString *error)
         fee.setValue(QStringLiteral("TERM"), next);
     }
 
-    // 2. The final number.
-    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr(?, @mrno)"), {m_temporaryNumber}, error))
+    // 2. The final number, in the school year of the receipt's own date: the
+    //    number and the date on the receipt come from one clock.
+    if (!fee.value(QStringLiteral("MR_DATE")).toDate().isValid())
+        fee.setValue(QStringLiteral("MR_DATE"), Clock::current().today());
+    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"),
+                      {m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
         return false;
     const auto number = feesql::scalar(db, QStringLiteral("SELECT @mrno"), {}, error);
     if (!number)

@@ -13,15 +13,18 @@ class ReceiptTables;
 //  1. a regular receipt (ADHOC 0) moves the student's terms-paid counter on
 //     by NOTERM (from -1 it becomes NOTERM) and takes the new counter as
 //     its TERM; an additional collection leaves both alone;
-//  2. the final number comes from setfinalmr, which also moves the lines
-//     stored under the temporary number over to it;
+//  2. the final number comes from setfinalmr_on, in the school year of the
+//     receipt's date, which also moves the lines stored under the temporary
+//     number over to it;
 //  3. the lines must add up to the receipt's amount;
 //  4. the ad-hoc charges the automatic fill put on the receipt are marked
 //     collected by it;
 //  5. the receipt row is stored.
 // On any failure everything is rolled back, the receipt stays on screen as
 // it was (temporary number, lines and all) and the error's message is
-// reported through the receipt table. Only after the commit does the cheque
+// reported through the receipt table. A commit that loses its connection is
+// checked by the final number: a receipt that landed is reported saved. Only
+// after the commit does the cheque
 // carry-over move on and the temporary number's lock go.
 //
 // The save runs when a new receipt of ReceiptTables::tbfee() is posted;

@@ -11,6 +11,7 @@ inline const QString InvalidUser = QStringLiteral("Invalid User...Try again");
 inline const QString InvalidCurrentPassword = QStringLiteral("Invalid current password...Can't change it.");
 inline const QString PasswordsNotMatching = QStringLiteral("Passwords are not matching...Type again.");
 inline const QString PasswordChanged = QStringLiteral("Password successfully changed.");
+inline const QString EmptyPassword = QStringLiteral("A password may not be empty...Type again.");
 } // namespace LoginMessages
 
 // The user who logged in: login id and user type (1 super user, anything
@@ -21,10 +22,13 @@ struct LoggedInUser {
     bool isSuperUser() const { return stat == 1; }
 };
 
-// Checks logins and changes passwords against the user table. Passwords are
-// compared as the server's MD5 digest of the text entered; the entered texts
-// are bound as values, never joined into the statement. Runs on the data
-// module's scratch query.
+// Checks logins and changes passwords against the user table. The table
+// keeps a salted, slow hash of each password (PasswordHash), computed and
+// checked here in the program: neither the password nor its hash ever
+// appears in the text of a statement (both are bound values) or in a log.
+// A user whose row still holds the unsalted MD5 digest of older releases
+// logs in with it once; that successful login replaces the digest by a hash.
+// Runs on the data module's scratch query.
 class Authenticator {
 public:
     enum class Outcome {
@@ -43,6 +47,7 @@ public:
         Changed,
         Unchanged,       // the new password equals the old one: no row changed
         InvalidCurrent,  // login and current password do not match
+        Refused,         // the new password is empty (or all blanks)
         Failed,          // the database refused; error holds its message
     };
     // Changes the password of the login only when the current password is
@@ -52,6 +57,9 @@ public:
                           QString *error = nullptr) const;
 
 private:
+    // Replaces the stored form `replacing` of the user's password by a new hash.
+    bool storeHash(const QString &uid, const QString &password, const QString &replacing, QString *error) const;
+
     TMyData &m_data;
 };
 

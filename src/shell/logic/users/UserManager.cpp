@@ -1,5 +1,7 @@
 #include "UserManager.h"
 
+#include "security/PasswordHash.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -78,9 +80,31 @@ int UserAccounts::setPassword(const QString &password, QString *uid, QString *er
         *uid = stored;
     if (stored.isEmpty())
         return 0;
+    if (password.trimmed().isEmpty()) {
+        if (error)
+            *error = passwordRefusedMessage();
+        return -1;
+    }
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The password could not be hashed (out of memory)");
+        return -1;
+    }
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE usertb SET passwd = md5(?) WHERE uid = ?"));
-    query.addBindValue(password);
+    // The same password again changes nothing (a new salt would make every
+    // save look like a change).
+    query.prepare(QStringLiteral("SELECT passwd FROM usertb WHERE uid = ?"));
+    query.addBindValue(stored);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text().trimmed();
+        return -1;
+    }
+    if (query.next() && PasswordHash::verify(password, query.value(0).toString()))
+        return 0;
+    query.prepare(QStringLiteral("UPDATE usertb SET passwd = ? WHERE uid = ?"));
+    query.addBindValue(hashed);
     query.addBindValue(stored);
     if (!query.exec()) {
         if (error)

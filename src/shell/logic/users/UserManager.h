@@ -19,7 +19,7 @@ QString passwordChangedMessage(const QString &uid);
 // id, with the role's name looked up as `role_descr`).
 //
 // Login ids are kept in upper case, as the login window enters them. A new
-// user starts as a normal user. The password digest is never read into the
+// user starts as a normal user. The password hash is never read into the
 // dataset; it is written only by setPassword.
 class UserAccounts {
 public:
@@ -39,10 +39,10 @@ public:
     // yet) or when there is no user.
     QString storedLoginId() const;
 
-    // Stores the server's md5 digest of the password, as typed, for the
-    // stored login id of the current user (*uid receives it). Returns the
-    // number of rows the server changed: 0 when the user already had that
-    // password or has no row yet; -1 on an error.
+    // Stores a salted hash of the password, as typed (PasswordHash; bound,
+    // never in the statement's text), for the stored login id of the current
+    // user (*uid receives it). Returns the number of rows the server changed:
+    // 0 when the user has no row yet; -1 on an error, or for an empty password.
     int setPassword(const QString &password, QString *uid, QString *error) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "TfrmLogin.h"
 #include "TfrmSplash.h"
 #include "module/TMyData.h"
+#include "shell/logic/startup/ClockCheck.h"
 #include "shell/logic/startup/KeychainSecretStore.h"
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
@@ -32,7 +33,10 @@
 #include "students/ui/admission/TfrmAdmitCard.h"
 #include "students/ui/upgrade/TStud_Det.h"
 
+#include "widgets/Prompter.h"
+
 #include <QDir>
+#include <QGuiApplication>
 
 namespace edvora {
 
@@ -69,6 +73,14 @@ bool StartUp::start()
         m_splash->showNow();
     }
 
+    // A damaged settings file would read as defaults: another database.
+    if (const QString damaged = AppSettings(settingsPath()).check(); !damaged.isEmpty()) {
+        m_splash.reset();
+        Prompter::current().message(nullptr, Prompter::Icon::Error,
+                                    damaged + QStringLiteral("\n\nMend the file and start Edvora again."));
+        return false;
+    }
+
     m_data = std::make_unique<TMyData>(settingsPath(), m_options.secrets);
     const bool connected = connectDatabase();
     if (!connected) {
@@ -78,6 +90,14 @@ bool StartUp::start()
 
     createScreens();
     m_splash.reset();
+    // Back from a night away: the server has dropped the idle connection;
+    // reopen it before the office's first action needs it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_data)
+            m_data->keepAlive();
+    });
+    if (const QString clockWarning = ClockCheck::warning(m_data->myconn()); !clockWarning.isEmpty())
+        Prompter::current().message(nullptr, Prompter::Icon::Warning, clockWarning);
     m_login->show();
     return true;
 }
@@ -97,9 +117,18 @@ bool StartUp::connectDatabase()
     };
     const bool connected = m_options.connectionPrompt ? m_options.connectionPrompt(&values, attempt)
                                                       : TfrmConnect::ask(&values, attempt);
-    if (m_splash && connected)
+    if (!connected || !m_data->isConnected())
+        return false;
+    // Values corrected by hand are kept at once; a settings file that cannot
+    // be written would otherwise lose them silently at exit.
+    QString saveError;
+    if (!m_data->saveConnection(&saveError))
+        Prompter::current().message(nullptr, Prompter::Icon::Warning,
+                                    QStringLiteral("The connection works, but it could not be saved for the next "
+                                                   "start: %1").arg(saveError));
+    if (m_splash)
         m_splash->showNow();
-    return connected && m_data->isConnected();
+    return true;
 }
 
 void StartUp::createScreens()

@@ -166,6 +166,9 @@ void TfrmLogin::applyPassword()
     case Authenticator::Change::InvalidCurrent:
         Prompter::current().error(this, LoginMessages::InvalidCurrentPassword);
         return;
+    case Authenticator::Change::Refused:
+        Prompter::current().error(this, LoginMessages::EmptyPassword);
+        return;
     case Authenticator::Change::Failed:
         Prompter::current().error(this, error);
         return;

@@ -1,0 +1,128 @@
+#include "SaveTransaction.h"
+
+#include "SessionKeeper.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace edvora {
+
+namespace {
+
+QString serverText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+} // namespace
+
+QString SaveTransaction::inDoubtMessage(const QString &detail)
+{
+    return QStringLiteral("The connection to the database server was lost while saving, and it is not known "
+                          "whether the save was stored (%1). Look the record up before entering it again.")
+        .arg(detail);
+}
+
+void SaveTransaction::setOpen(bool open)
+{
+    m_open = open;
+    SessionKeeper::setInTransaction(m_db.connectionName(), open);
+}
+
+bool SaveTransaction::begin(QString *error)
+{
+    if (m_open)
+        return true;
+    m_inDoubt = false;
+    QString aliveError;
+    if (!SessionKeeper::ensureAlive(m_db, &aliveError)) {
+        if (error)
+            *error = aliveError;
+        return false;
+    }
+    // The lines of receipts being entered on several computers lie side by
+    // side in one index (all temporary numbers sort together). Under the
+    // server's default isolation a transaction that deletes or moves lines
+    // also locks the gaps around them, and two computers filling receipts at
+    // the same moment would deadlock on each other's gaps. Read-committed
+    // locks only the rows touched; the rows that decide something (the
+    // student's counter, the number counter) are locked explicitly.
+    QSqlQuery isolation(m_db);
+    if (!isolation.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"))) {
+        if (error)
+            *error = serverText(isolation.lastError());
+        return false;
+    }
+    if (!m_db.transaction()) {
+        if (error)
+            *error = serverText(m_db.lastError());
+        return false;
+    }
+    setOpen(true);
+    return true;
+}
+
+bool SaveTransaction::commit(QString *error, const LandedCheck &landed)
+{
+    if (!m_open)
+        return true;
+    if (m_db.commit()) {
+        setOpen(false);
+        return true;
+    }
+    const QSqlError failure = m_db.lastError();
+    if (!SessionKeeper::isConnectionLost(failure)) {
+        if (error)
+            *error = serverText(failure);
+        rollback();
+        return false;
+    }
+
+    // In doubt: the COMMIT may or may not have reached the server.
+    setOpen(false);
+    QString detail;
+    if (!landed || !SessionKeeper::reconnect(m_db, &detail)) {
+        m_inDoubt = true;
+        if (error)
+            *error = inDoubtMessage(detail.isEmpty() ? serverText(failure) : detail);
+        return false;
+    }
+    const std::optional<bool> stored = landed(m_db, &detail);
+    if (!stored) {
+        m_inDoubt = true;
+        if (error)
+            *error = inDoubtMessage(detail);
+        return false;
+    }
+    if (!*stored && error)
+        *error = serverText(failure);
+    return *stored;
+}
+
+void SaveTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_db.rollback();
+    setOpen(false);
+}
+
+std::optional<bool> SaveTransaction::rowExists(QSqlDatabase db, const QString &sql, const QVariantList &values,
+                                               QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    ok = ok && query.exec();
+    if (!ok) {
+        if (error)
+            *error = serverText(query.lastError());
+        return std::nullopt;
+    }
+    return query.next();
+}
+
+} // namespace edvora
