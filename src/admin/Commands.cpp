@@ -11,6 +11,9 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeSeedDemoCommand());
     commands.push_back(makeTemplatesCommand());
     commands.push_back(makeReceiptCommand());
+    commands.push_back(makeFeeReportCommand());
+    commands.push_back(makeVouchersCommand());
+    commands.push_back(makePageReportCommand());
     return commands;
 }
 

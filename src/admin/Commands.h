@@ -11,5 +11,8 @@ std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
+std::unique_ptr<AdminCommand> makeFeeReportCommand();
+std::unique_ptr<AdminCommand> makeVouchersCommand();
+std::unique_ptr<AdminCommand> makePageReportCommand();
 
 } // namespace edvora

@@ -5,8 +5,10 @@
 #include "settings/AppSettings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,7 +40,12 @@ int printHelp(const std::vector<std::unique_ptr<edvora::AdminCommand>> &commands
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietMessageHandler);
-    QCoreApplication app(argc, argv);
+    // Page reports are painted, which needs the GUI classes (never a screen).
+    const bool paints = argc > 1 && qstrcmp(argv[1], "page-report") == 0;
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = paints ? std::make_unique<QGuiApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("edvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EDVORA_VERSION));
 
