@@ -55,7 +55,9 @@ TextReport FeeRegisters::feeCollection(const DateRange &range, const QString &cl
         sql += QStringLiteral(" and clmast.descr = ?");
         values << classDescr;
     }
-    sql += QStringLiteral(" order by clmast.descr, studmast.section");
+    // By class and section, and within a section by receipt, so that the
+    // same register printed twice lists its receipts in the same order.
+    sql += QStringLiteral(" order by clmast.descr, studmast.section, fee.mr_no");
     ColumnLayout layout;
     layout.captions = {QStringLiteral("AdmNo"),   QStringLiteral("StudentName"), QStringLiteral("Class"),
                        QStringLiteral("Section"), QStringLiteral("Fee Amount"),  QStringLiteral("Receipt No"),
@@ -107,6 +109,8 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
     const int headCount = int(columnOfHead.size());
     heading += QStringLiteral("      RowTotal");
 
+    // A receipt's lines in the order they were entered, so that "the later
+    // line of a head" is always the same one.
     QSqlQuery lines(m_db);
     if (!feesql::exec(lines,
                       QStringLiteral("select fee.mr_no, clmast.descr, studmast.section,fee_detail.ac_no,"
@@ -114,7 +118,7 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
                                      "studmast    on  (studmast.studid= fee.studid)    inner join clmast    on "
                                      "(studmast.clcode=clmast.clcode)    inner join fee_detail    on "
                                      "(fee_detail.mr_no=fee.mr_no) where fee.mr_date between ? and ?  order by "
-                                     "fee.mr_date,fee.mr_no"),
+                                     "fee.mr_date,fee.mr_no,fee_detail.slno"),
                       {range.from, range.to}, &error)) {
         report.error = error;
         return report;

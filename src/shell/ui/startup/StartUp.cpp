@@ -12,6 +12,9 @@
 #include "fees/ui/TfrmDueDt.h"
 #include "fees/ui/TfrmFee.h"
 #include "fees/ui/Tfrmfeematrix.h"
+#include "fees/ui/reports/TDlgRepo.h"
+#include "fees/ui/reports/TfrmOtherRep.h"
+#include "fees/ui/reports/TfrmRepo.h"
 #include "masters/ui/MasterScreens.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
@@ -113,6 +116,9 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuAdHocCharge"), new TfrmAdHoc(*m_data, m_main.get()));
     wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
     wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuOtherReports"), new TfrmOtherRep(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuSpecialReport"), new TfrmRepo(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuGroupReport"), new TDlgRepo(*m_data, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
