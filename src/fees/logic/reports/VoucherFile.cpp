@@ -130,7 +130,7 @@ bool VoucherFile::build(QSqlDatabase db, const QDate &date, const QString &bankL
                       + amount10(0.0 - paid) + QStringLiteral("</AMOUNT></BANKALLOCATIONS.LIST>"));
         lines->append(QStringLiteral("      </ALLLEDGERENTRIES.LIST>     </VOUCHER>"));
     }
-    if (!receipts.lastError().text().trimmed().isEmpty() && receipts.lastError().type() != QSqlError::NoError) {
+    if (receipts.lastError().type() != QSqlError::NoError) {
         if (error)
             *error = feesql::serverMessage(receipts.lastError());
         return false;
