@@ -51,10 +51,16 @@ QVariant scalar(QSqlDatabase db, const QString &sql)
 int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
+    bool ran = false;
+    if (values.isEmpty()) {
+        ran = query.exec(sql); // a CALL returns its rows only when run directly
+    } else {
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
         say(QStringLiteral("bare statement failed: ") + query.lastError().text());
         return -1;
     }
@@ -98,13 +104,13 @@ QStringList bareStatements(const QString &name)
         return {"select studmast.admno, studmast.name,clmast.descr, studmast.section, fee.fee_amt, fee.mr_no, "
                 "fee.billno from fee inner join studmast on (fee.studid = studmast.studid) inner join clmast on "
                 "(studmast.clcode = clmast.clcode) where fee.mr_date between ? and ? order by clmast.descr, "
-                "studmast.section"};
+                "studmast.section, fee.mr_no"};
     if (name == QLatin1String("head-separation"))
         return {"SELECT AC_NO, AC_CODE FROM ac_master ORDER BY AC_NO",
                 "select fee.mr_no, clmast.descr, studmast.section,fee_detail.ac_no,fee_detail.ac_amtpaid, "
                 "studmast.admno, studmast.name from fee inner join studmast on (studmast.studid= fee.studid) inner "
                 "join clmast on (studmast.clcode=clmast.clcode) inner join fee_detail on (fee_detail.mr_no=fee.mr_no) "
-                "where fee.mr_date between ? and ? order by fee.mr_date,fee.mr_no"};
+                "where fee.mr_date between ? and ? order by fee.mr_date,fee.mr_no,fee_detail.slno"};
     if (name == QLatin1String("class-collection"))
         return {"SELECT Clmast.Descr,sum(Fee.FEE_AMT) amt FROM Fee INNER JOIN Studmast ON (Fee.StudID = "
                 "Studmast.StudID) INNER JOIN Clmast ON (Studmast.ClCode = Clmast.ClCode) where fee.mr_date between ? "
@@ -178,6 +184,10 @@ int main(int argc, char *argv[])
             say(error);
             return 1;
         }
+        // The generation's large intermediate tables stay in memory rather
+        // than in temporary files of the shared /tmp.
+        setup.exec(QStringLiteral("SET SESSION max_heap_table_size = 4294967296"));
+        setup.exec(QStringLiteral("SET SESSION tmp_table_size = 4294967296"));
         for (const QString &sql : bench::generation(students, years)) {
             if (!setup.exec(sql)) {
                 say(setup.lastError().text());

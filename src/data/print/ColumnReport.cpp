@@ -100,21 +100,34 @@ bool isBlank(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
+// Dates in the computer's short format. The locale and its format are
+// looked up once per report: a year's register has tens of thousands of
+// dated rows.
+class DateText {
+public:
+    DateText() : m_format(LocaleFormats::shortDateFormat()) {}
+    QString operator()(const QDate &date) const { return date.isValid() ? m_locale.toString(date, m_format) : QString(); }
+
+private:
+    QLocale m_locale;
+    QString m_format;
+};
+
 // The text of a value as a data grid would show it.
-QString cellText(const QVariant &value)
+QString cellText(const QVariant &value, const DateText &dateText)
 {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return LocaleFormats::formatDate(value.toDate());
+        return dateText(value.toDate());
     case QMetaType::QTime:
         return longTime(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime at = value.toDateTime();
         if (at.time() == QTime(0, 0))
-            return LocaleFormats::formatDate(at.date());
-        return LocaleFormats::formatDate(at.date()) + QLatin1Char(' ') + longTime(at.time());
+            return dateText(at.date());
+        return dateText(at.date()) + QLatin1Char(' ') + longTime(at.time());
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -196,6 +209,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
     }
 
     QList<double> totals(layout.totalColumns.size(), 0.0);
+    const DateText dateText;
 
     const QDateTime printedAt = Clock::current().now();
     target << QStringLiteral("Report printed on :   ") + LocaleFormats::formatDate(printedAt.date())
@@ -229,7 +243,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
                 }
                 text = wholeRupees(*amount);
             } else {
-                text = cellText(value);
+                text = cellText(value, dateText);
             }
             line += PadText(text, layout.widths.at(i), QLatin1Char(' '));
         }
