@@ -51,6 +51,7 @@ QVariant scalar(QSqlDatabase db, const QString &sql)
 int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db);
+    query.setForwardOnly(true);
     bool ran = false;
     if (values.isEmpty()) {
         ran = query.exec(sql); // a CALL returns its rows only when run directly

@@ -5,6 +5,7 @@
 #include "core/Variants.h"
 #include "format/TextFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMetaType>
 #include <QRegularExpression>
@@ -100,17 +101,26 @@ bool isBlank(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
-// Dates in the computer's short format. The locale and its format are
-// looked up once per report: a year's register has tens of thousands of
-// dated rows.
+// Dates in the computer's short format. A year's register has tens of
+// thousands of dated rows but only a few hundred different days, so each
+// day is formatted once per report.
 class DateText {
 public:
     DateText() : m_format(LocaleFormats::shortDateFormat()) {}
-    QString operator()(const QDate &date) const { return date.isValid() ? m_locale.toString(date, m_format) : QString(); }
+    QString operator()(const QDate &date) const
+    {
+        if (!date.isValid())
+            return {};
+        auto known = m_days.constFind(date.toJulianDay());
+        if (known == m_days.constEnd())
+            known = m_days.insert(date.toJulianDay(), m_locale.toString(date, m_format));
+        return *known;
+    }
 
 private:
     QLocale m_locale;
     QString m_format;
+    mutable QHash<qint64, QString> m_days;
 };
 
 // The text of a value as a data grid would show it.
@@ -230,7 +240,8 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
     target << captionLine << ruleLine;
 
     for (int n = 1; rows.onRow(); ++n) {
-        QString line = QString::asprintf("%3d ", n);
+        // "%3d ": the row number right-aligned in 3, then a blank.
+        QString line = QString::number(n).rightJustified(3) + QLatin1Char(' ');
         for (int i = 0; i < columns; ++i) {
             const QVariant value = rows.value(i);
             QString text;

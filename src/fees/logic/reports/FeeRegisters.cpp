@@ -112,6 +112,7 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
     // A receipt's lines in the order they were entered, so that "the later
     // line of a head" is always the same one.
     QSqlQuery lines(m_db);
+    lines.setForwardOnly(true);
     if (!feesql::exec(lines,
                       QStringLiteral("select fee.mr_no, clmast.descr, studmast.section,fee_detail.ac_no,"
                                      "fee_detail.ac_amtpaid, studmast.admno, studmast.name from fee     inner join "
