@@ -239,11 +239,24 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
     }
     target << captionLine << ruleLine;
 
+    // Each row's values are read once, for its line and for the totals.
+    QVariantList values(columns);
+    qsizetype lineWidth = 4;
+    for (int i = 0; i < columns; ++i)
+        lineWidth += std::abs(layout.widths.at(i)) + 1;
+
     for (int n = 1; rows.onRow(); ++n) {
+        for (int i = 0; i < columns; ++i)
+            values[i] = rows.value(i);
         // "%3d ": the row number right-aligned in 3, then a blank.
-        QString line = QString::number(n).rightJustified(3) + QLatin1Char(' ');
+        QString line;
+        line.reserve(lineWidth);
+        line += QString::number(n).rightJustified(3);
+        line += QLatin1Char(' ');
         for (int i = 0; i < columns; ++i) {
-            const QVariant value = rows.value(i);
+            if (layout.widths.at(i) == 0)
+                continue;
+            const QVariant &value = values.at(i);
             QString text;
             if (wholeRupeeColumn.at(i) && !isBlank(value)) {
                 const std::optional<double> amount = numberOf(value);
@@ -263,7 +276,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
         if (withTotals) {
             for (qsizetype j = 0; j < layout.totalColumns.size(); ++j) {
                 const int column = layout.totalColumns.at(j);
-                const QVariant value = rows.value(column);
+                const QVariant &value = values.at(column);
                 const std::optional<double> amount = numberOf(value);
                 if (!amount) {
                     fail(error, QStringLiteral("row %1: \"%2\" in column %3 is not a number")
