@@ -21,6 +21,9 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeUpgradeCommand());
     commands.push_back(makeAdmitCardsCommand());
     commands.push_back(makeAccountsCommand());
+    commands.push_back(makeFeeReportCommand());
+    commands.push_back(makeVouchersCommand());
+    commands.push_back(makePageReportCommand());
     return commands;
 }
 

@@ -21,5 +21,8 @@ std::unique_ptr<AdminCommand> makeCertificateCommand();
 std::unique_ptr<AdminCommand> makeUpgradeCommand();
 std::unique_ptr<AdminCommand> makeAdmitCardsCommand();
 std::unique_ptr<AdminCommand> makeAccountsCommand();
+std::unique_ptr<AdminCommand> makeFeeReportCommand();
+std::unique_ptr<AdminCommand> makeVouchersCommand();
+std::unique_ptr<AdminCommand> makePageReportCommand();
 
 } // namespace edvora

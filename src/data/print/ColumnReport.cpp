@@ -5,6 +5,7 @@
 #include "core/Variants.h"
 #include "format/TextFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMetaType>
 #include <QRegularExpression>
@@ -100,21 +101,43 @@ bool isBlank(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
+// Dates in the computer's short format. A year's register has tens of
+// thousands of dated rows but only a few hundred different days, so each
+// day is formatted once per report.
+class DateText {
+public:
+    DateText() : m_format(LocaleFormats::shortDateFormat()) {}
+    QString operator()(const QDate &date) const
+    {
+        if (!date.isValid())
+            return {};
+        auto known = m_days.constFind(date.toJulianDay());
+        if (known == m_days.constEnd())
+            known = m_days.insert(date.toJulianDay(), m_locale.toString(date, m_format));
+        return *known;
+    }
+
+private:
+    QLocale m_locale;
+    QString m_format;
+    mutable QHash<qint64, QString> m_days;
+};
+
 // The text of a value as a data grid would show it.
-QString cellText(const QVariant &value)
+QString cellText(const QVariant &value, const DateText &dateText)
 {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return LocaleFormats::formatDate(value.toDate());
+        return dateText(value.toDate());
     case QMetaType::QTime:
         return longTime(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime at = value.toDateTime();
         if (at.time() == QTime(0, 0))
-            return LocaleFormats::formatDate(at.date());
-        return LocaleFormats::formatDate(at.date()) + QLatin1Char(' ') + longTime(at.time());
+            return dateText(at.date());
+        return dateText(at.date()) + QLatin1Char(' ') + longTime(at.time());
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -196,6 +219,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
     }
 
     QList<double> totals(layout.totalColumns.size(), 0.0);
+    const DateText dateText;
 
     const QDateTime printedAt = Clock::current().now();
     target << QStringLiteral("Report printed on :   ") + LocaleFormats::formatDate(printedAt.date())
@@ -215,10 +239,24 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
     }
     target << captionLine << ruleLine;
 
+    // Each row's values are read once, for its line and for the totals.
+    QVariantList values(columns);
+    qsizetype lineWidth = 4;
+    for (int i = 0; i < columns; ++i)
+        lineWidth += std::abs(layout.widths.at(i)) + 1;
+
     for (int n = 1; rows.onRow(); ++n) {
-        QString line = QString::asprintf("%3d ", n);
+        for (int i = 0; i < columns; ++i)
+            values[i] = rows.value(i);
+        // "%3d ": the row number right-aligned in 3, then a blank.
+        QString line;
+        line.reserve(lineWidth);
+        line += QString::number(n).rightJustified(3);
+        line += QLatin1Char(' ');
         for (int i = 0; i < columns; ++i) {
-            const QVariant value = rows.value(i);
+            if (layout.widths.at(i) == 0)
+                continue;
+            const QVariant &value = values.at(i);
             QString text;
             if (wholeRupeeColumn.at(i) && !isBlank(value)) {
                 const std::optional<double> amount = numberOf(value);
@@ -229,7 +267,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
                 }
                 text = wholeRupees(*amount);
             } else {
-                text = cellText(value);
+                text = cellText(value, dateText);
             }
             line += PadText(text, layout.widths.at(i), QLatin1Char(' '));
         }
@@ -238,7 +276,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
         if (withTotals) {
             for (qsizetype j = 0; j < layout.totalColumns.size(); ++j) {
                 const int column = layout.totalColumns.at(j);
-                const QVariant value = rows.value(column);
+                const QVariant &value = values.at(column);
                 const std::optional<double> amount = numberOf(value);
                 if (!amount) {
                     fail(error, QStringLiteral("row %1: \"%2\" in column %3 is not a number")

@@ -13,6 +13,9 @@
 #include "fees/ui/TfrmDueDt.h"
 #include "fees/ui/TfrmFee.h"
 #include "fees/ui/Tfrmfeematrix.h"
+#include "fees/ui/reports/TDlgRepo.h"
+#include "fees/ui/reports/TfrmOtherRep.h"
+#include "fees/ui/reports/TfrmRepo.h"
 #include "masters/ui/MasterScreens.h"
 #include "sms/ui/TfrmSMSSend.h"
 #include "reports/ui/adhoc/TfrmRepMast.h"
@@ -182,6 +185,9 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuAdmitCard"), new TfrmAdmitCardOth(*m_data, m_main.get()));
     wire(QStringLiteral("mnuAdmitCardForXI"), new TfrmAdmitCard(*m_data, m_main.get()));
     wire(QStringLiteral("mnuClassUpgradation"), new TStud_Det(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuOtherReports"), new TfrmOtherRep(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuSpecialReport"), new TfrmRepo(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuGroupReport"), new TDlgRepo(*m_data, m_main.get()));
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
