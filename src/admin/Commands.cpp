@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeSeedDemoCommand());
     commands.push_back(makeTemplatesCommand());
     commands.push_back(makeReceiptCommand());
+    commands.push_back(makeReportCardsCommand());
     return commands;
 }
 

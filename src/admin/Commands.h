@@ -11,5 +11,6 @@ std::unique_ptr<AdminCommand> makeInitCommand();
 std::unique_ptr<AdminCommand> makeSeedDemoCommand();
 std::unique_ptr<AdminCommand> makeTemplatesCommand();
 std::unique_ptr<AdminCommand> makeReceiptCommand();
+std::unique_ptr<AdminCommand> makeReportCardsCommand();
 
 } // namespace edvora

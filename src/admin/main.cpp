@@ -5,6 +5,7 @@
 #include "settings/AppSettings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -33,12 +34,29 @@ int printHelp(const std::vector<std::unique_ptr<edvora::AdminCommand>> &commands
     return 0;
 }
 
+// Page reports written to a file (--pdf) need fonts, which only a GUI
+// application has; without a display it draws on the offscreen platform.
+bool writesPages(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--pdf") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietMessageHandler);
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (writesPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("edvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EDVORA_VERSION));
 

@@ -13,6 +13,7 @@
 #include "fees/ui/TfrmFee.h"
 #include "fees/ui/Tfrmfeematrix.h"
 #include "masters/ui/MasterScreens.h"
+#include "exams/ui/ExamScreens.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
 
@@ -106,13 +107,20 @@ void StartUp::createScreens()
     // The task screens live as children of the main window for the whole run.
     for (const auto &[item, screen] : createMasterScreens(*m_data, m_main.get()))
         wire(item, screen);
-    wire(QStringLiteral("mnuStudentMaster"), new TfrmStudMast(*m_data, m_main.get()));
+    auto *studentProfile = new TfrmStudMast(*m_data, m_main.get());
+    wire(QStringLiteral("mnuStudentMaster"), studentProfile);
     wire(QStringLiteral("mnuStaffProfile"), new TfrmStfAppln(*m_data, m_main.get()));
     wire(QStringLiteral("mnuFeeMatrix"), new Tfrmfeematrix(*m_data, m_main.get()));
     wire(QStringLiteral("mnuFeesCollection"), new TfrmFee(*m_data, m_main.get()));
     wire(QStringLiteral("mnuAdHocCharge"), new TfrmAdHoc(*m_data, m_main.get()));
     wire(QStringLiteral("mnuDueDateList"), new TfrmDueDt(*m_data, m_main.get()));
     wire(QStringLiteral("mnuBouncedCheque"), new TfrmBounce(*m_data, m_main.get()));
+    const ExamScreens exams = createExamScreens(*m_data, m_main.get());
+    for (const auto &[item, screen] : exams.menuScreens)
+        wire(item, screen);
+    studentProfile->setReportCardHandler([open = exams.openStudentCard](const ReportCardRequest &request) {
+        open(request.classText.toInt(), request.studentText.toInt());
+    });
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
