@@ -66,6 +66,9 @@ TfrmExmmast::TfrmExmmast(TMyData &data, QWidget *parent) : ScreenDialog(parent),
     auto *insert = examui::button(this, "btnNew", QStringLiteral("&New"));
     auto *save = examui::button(this, "btnSave", QStringLiteral("&Save"));
     auto *close = examui::button(this, "btnClose", QStringLiteral("&Close"));
+    // Clicking them leaves the focus on the control whose data they act on.
+    insert->setFocusPolicy(Qt::NoFocus);
+    save->setFocusPolicy(Qt::NoFocus);
     connect(insert, &QPushButton::clicked, this, [this] {
         if (Dataset *dataset = focusedDataset())
             dataset->insert();
@@ -100,7 +103,8 @@ Dataset *TfrmExmmast::focusedDataset() const
 {
     if (!m_exams)
         return nullptr;
-    if (m_classes->hasFocus() || m_classes->isAncestorOf(focusWidget()))
+    const QWidget *focused = focusWidget();
+    if (focused && (focused == m_classes || m_classes->isAncestorOf(focused)))
         return &m_exams->excldet();
     return &m_exams->exmmast();
 }
