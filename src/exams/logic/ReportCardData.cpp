@@ -24,12 +24,16 @@ struct ScopeCondition {
 
     explicit ScopeCondition(const ReportCardScope &scope)
     {
+        // Only the sheets of the class count: its subjects are the ones on
+        // the card (and the server finds the lines through the sheets).
+        sql = QStringLiteral(" AND sh.CLCODE = ?");
+        values << scope.classCode;
         if (scope.studentId) {
-            sql = QStringLiteral(" AND s.STUDID = ?");
+            sql += QStringLiteral(" AND s.STUDID = ?");
             values << *scope.studentId;
             return;
         }
-        sql = QStringLiteral(" AND s.CLCODE = ?");
+        sql += QStringLiteral(" AND s.CLCODE = ?");
         values << scope.classCode;
         if (!scope.section.isEmpty()) {
             sql += QStringLiteral(" AND s.SECTION = ?");

@@ -76,6 +76,9 @@ bool examHeading(QSqlDatabase db, QString *heading, QString *error)
 bool fillCards(PageReport &report, QSqlDatabase db, int classCode, const QString &section, QString *error)
 {
     const RollCondition roll(QStringLiteral("s"), classCode, section);
+    // The class's own subjects: the marks are found through their sheets.
+    const QString classSubjects =
+        QStringLiteral(" AND m.%1 IN (SELECT SUBJID FROM exsubmast WHERE CLCODE = ?)");
     RowListData students, groups, marks, grades;
     QString heading;
     if (!examHeading(db, &heading, error)
@@ -92,12 +95,12 @@ bool fillCards(PageReport &report, QSqlDatabase db, int classCode, const QString
                      roll.values, &groups, error)
         || !readRows(db,
                      QStringLiteral("SELECT m.* FROM studmrks m INNER JOIN studmast s ON s.STUDID = m.STUDID")
-                         + roll.sql,
-                     roll.values, &marks, error)
+                         + roll.sql + classSubjects.arg(QStringLiteral("SUBID")),
+                     roll.values + QVariantList{classCode}, &marks, error)
         || !readRows(db,
                      QStringLiteral("SELECT m.* FROM studmrksgrd m INNER JOIN studmast s ON s.STUDID = m.STUDID")
-                         + roll.sql,
-                     roll.values, &grades, error))
+                         + roll.sql + classSubjects.arg(QStringLiteral("subid")),
+                     roll.values + QVariantList{classCode}, &grades, error))
         return false;
 
     // The marks table shows when the first card has marks.

@@ -10,9 +10,10 @@ namespace edvora {
 ExamList::ExamList(QWidget *parent) : DataGrid(parent)
 {
     setEditable(true);
-    setColumns({{QStringLiteral("EXMDESC"), QStringLiteral("Examination"), 130, true},
-                {QStringLiteral("EXMDATE"), QStringLiteral("Date"), 90, true},
+    setColumns({{QStringLiteral("EXMDESC"), QStringLiteral("Examination"), 110, true},
+                {QStringLiteral("EXMDATE"), QStringLiteral("Date"), 85, true},
                 {QStringLiteral("SLCT"), QStringLiteral("Select"), 50, false, true}});
+    setMinimumWidth(300);
     horizontalHeader()->setStretchLastSection(true);
     setToolTip(QStringLiteral("Tick the examinations for the report cards; double-click to show all or only the "
                               "selected ones"));

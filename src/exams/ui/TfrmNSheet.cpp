@@ -48,7 +48,7 @@ TfrmNSheet::TfrmNSheet(TMyData &data, QWidget *parent) : SheetScreen(data, paren
     classAndSection->addWidget(m_section);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Exam descr"), m_exam);
-    form->addRow(QStringLiteral("Class && Sec."), classAndSection);
+    form->addRow(new QLabel(QStringLiteral("Class & Sec."), this), classAndSection);
     form->addRow(QStringLiteral("Subject"), m_subject);
 
     auto *getSheetButton = examui::button(this, "btnGetSheet", QStringLiteral("Get &Sheet"));
