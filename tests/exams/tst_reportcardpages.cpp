@@ -1,14 +1,17 @@
 // The page report cards and the class master sheet through the shipped
-// templates, read back from the PDF files.
+// templates, read back from the PDF files; the admin tool's report cards.
 
 #include "ExamFixture.h"
 #include "TestDatabase.h"
 #include "../reports/ReportTestSupport.h"
 
+#include "exams/logic/ReportCardData.h"
 #include "exams/logic/ReportCardPages.h"
+#include "exams/logic/ReportCardText.h"
 #include "reports/logic/PageReport.h"
 #include "reports/logic/TemplateFiles.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +24,7 @@ private Q_SLOTS:
     void initTestCase();
     void cardsOfASection();
     void masterSheetOfAClass();
+    void adminToolPrintsTheScreensCards();
 
 private:
     QString pdfOf(bool masterSheet, const QString &section, QStringList *pages);
@@ -88,6 +92,49 @@ void TestReportCardPages::masterSheetOfAClass()
     QVERIFY2(sheet.contains(QStringLiteral("1 ASHA RAO 235 90 145")), qPrintable(sheet));
     QVERIFY(sheet.contains(QStringLiteral("MEENA DAS")));
     QVERIFY(sheet.contains(QStringLiteral("Unit 1")));
+}
+
+void TestReportCardPages::adminToolPrintsTheScreensCards()
+{
+    reporttest::writeFile(m_dir.path(), "edvora.ini",
+                          "[Connection]\nHost=localhost\nDatabase=t_reportcardpages\nPrivateServer="
+                              + TestDatabase::serverDir().toUtf8() + "\n[Session]\nsession=4\n");
+    const auto admin = [&](const QStringList &args, QByteArray *out, QByteArray *err = nullptr) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(EDVORA_ADMIN_PATH), QStringList{QStringLiteral("report-cards")} + args);
+        if (!process.waitForFinished(60000))
+            return -1;
+        *out = process.readAllStandardOutput();
+        if (err)
+            *err = process.readAllStandardError();
+        return process.exitCode();
+    };
+
+    // The text cards as the report screen's pane holds them.
+    QByteArray out;
+    QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("V"), QStringLiteral("--section"), QStringLiteral("a"),
+                    QStringLiteral("--dot-matrix"), QStringLiteral("--lines"), QStringLiteral("40"),
+                    QStringLiteral("--spacing"), QStringLiteral("1.5")},
+                   &out),
+             0);
+    ReportCardRun run;
+    QString error;
+    QVERIFY(ReportCardRun::load(m_db.connection(), {1, QStringLiteral("A"), {}}, 4, &run, &error));
+    ReportCardOptions options;
+    options.dotMatrix = true;
+    options.linesPerPage = 40;
+    options.spacing = ReportCardOptions::OneAndHalf;
+    QCOMPARE(QString::fromUtf8(out), ReportCardText::build(run, options).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // Page cards to a file; an unknown class is refused.
+    const QString pdf = m_dir.filePath(QStringLiteral("admin.pdf"));
+    QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("V"), QStringLiteral("--pdf"), pdf}, &out), 0);
+    const QStringList pages = reporttest::pdfPages(pdf);
+    QCOMPARE(pages.size(), 3); // Asha, Ravi (section A) and Meena (section B)
+    QByteArray err;
+    QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("IX")}, &out, &err), 1);
+    QVERIFY(err.contains("There is no class \"IX\""));
 }
 
 QTEST_MAIN(TestReportCardPages)
