@@ -12,6 +12,7 @@
 #include "exams/ui/TfrmExsubmast.h"
 #include "exams/ui/TfrmNSheet.h"
 #include "exams/ui/TfrmRptCrd.h"
+#include "exams/ui/TfrmSearch.h"
 #include "exams/ui/TfrmSheet.h"
 #include "module/TMyData.h"
 #include "security/PasswordHash.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace edvora;
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void preparationMakesFillsAndGuardsASheet();
     void marksEntryUnlocksAndTypesMarks();
     void reportScreenBuildsCards();
+    void searchFindsASheet();
+    void studentCardThroughTheExamSelection();
 
 private:
     QSqlDatabase db() const { return m_data->myconn(); }
@@ -308,6 +312,58 @@ void TestExamScreens::reportScreenBuildsCards()
     QTest::mouseClick(child<QPushButton>(screen, "btnPrint"), Qt::LeftButton);
     QCOMPARE(prompter.lastMessage(), QStringLiteral("error: Please select some section"));
     screen.reject();
+}
+
+void TestExamScreens::searchFindsASheet()
+{
+    ScriptedPrompter prompter;
+    TfrmSearch search(db());
+    std::optional<int> chosen;
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        QCOMPARE(search.windowTitle(), QStringLiteral("Search Form"));
+        child<QComboBox>(search, "cboSearchBy")->setCurrentText(QStringLiteral("SUBJDESC"));
+        child<QComboBox>(search, "cboCriteria")->setCurrentText(QStringLiteral("Like"));
+        child<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("aTh")); // Maths, any case
+        QTest::mouseClick(child<QPushButton>(search, "btnSearch"), Qt::LeftButton);
+        listed = search.results().recordCount();
+        QVERIFY(child<QLabel>(search, "lblCount")->text().endsWith(QString::number(listed)));
+        auto *grid = child<DataGrid>(search, "grdSheets");
+        QVERIFY(search.results().locate(QStringLiteral("SHEETID"), 5));
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+    });
+    chosen = search.chooseSheet();
+    QCOMPARE(listed, scalar(db(), QStringLiteral("SELECT COUNT(*) FROM sheet s JOIN exsubmast x ON x.SUBJID = s.SUBID "
+                                                 "WHERE x.SUBJDESC = 'Maths'")).toInt());
+    QCOMPARE(chosen, std::optional<int>(5));
+}
+
+void TestExamScreens::studentCardThroughTheExamSelection()
+{
+    QCOMPARE(examfixture::select(db(), QStringLiteral("1")), QString());
+    ScriptedPrompter prompter;
+    TfrmRptCrd report(*m_data);
+    TfrmXmSlct selection(*m_data, report);
+    QString card;
+    // The selection shows the selected exam; ticking a second one and OK
+    // builds the card of the student handed over on the report screen.
+    QTimer::singleShot(0, [&] {
+        auto *exams = child<ExamList>(selection, "grdExams");
+        QCOMPARE(exams->model()->rowCount(), 1);
+        exams->toggleFilter();
+        QCOMPARE(exams->model()->rowCount(), 3);
+        QVERIFY(exams->model()->setData(cell(exams, 1, QStringLiteral("SLCT")), Qt::Checked, Qt::CheckStateRole));
+        QTimer::singleShot(50, [&] {
+            card = report.pane()->toPlainText();
+            report.reject();
+            selection.reject();
+        });
+        QTest::mouseClick(child<QPushButton>(selection, "btnOK"), Qt::LeftButton);
+    });
+    selection.openFor(1, 102);
+    QVERIFY2(card.startsWith(QStringLiteral(" Name : <b>RAVI KUMAR</b>")), qPrintable(card.left(100)));
+    QVERIFY(card.contains(QStringLiteral("Half Yrly")));
+    QVERIFY(!card.contains(QStringLiteral("ASHA")));
 }
 
 QTEST_MAIN(TestExamScreens)
