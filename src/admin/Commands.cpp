@@ -24,6 +24,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeFeeReportCommand());
     commands.push_back(makeVouchersCommand());
     commands.push_back(makePageReportCommand());
+    commands.push_back(makeReportCardsCommand());
     return commands;
 }
 

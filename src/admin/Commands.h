@@ -24,5 +24,6 @@ std::unique_ptr<AdminCommand> makeAccountsCommand();
 std::unique_ptr<AdminCommand> makeFeeReportCommand();
 std::unique_ptr<AdminCommand> makeVouchersCommand();
 std::unique_ptr<AdminCommand> makePageReportCommand();
+std::unique_ptr<AdminCommand> makeReportCardsCommand();
 
 } // namespace edvora

@@ -24,6 +24,7 @@
 #include "reports/ui/certificates/TfrmTC.h"
 #include "reports/ui/classlists/TfrmClList.h"
 #include "reports/ui/studentlists/StudentListReports.h"
+#include "exams/ui/ExamScreens.h"
 #include "students/ui/staff/TfrmStfAppln.h"
 #include "students/ui/studmast/TfrmStudMast.h"
 #include "timetable/ui/TfrmAttendence.h"
@@ -154,7 +155,8 @@ void StartUp::createScreens()
     // The task screens live as children of the main window for the whole run.
     for (const auto &[item, screen] : createMasterScreens(*m_data, m_main.get()))
         wire(item, screen);
-    wire(QStringLiteral("mnuStudentMaster"), new TfrmStudMast(*m_data, m_main.get()));
+    auto *studentProfile = new TfrmStudMast(*m_data, m_main.get());
+    wire(QStringLiteral("mnuStudentMaster"), studentProfile);
     wire(QStringLiteral("mnuStaffProfile"), new TfrmStfAppln(*m_data, m_main.get()));
     wire(QStringLiteral("mnuFeeMatrix"), new Tfrmfeematrix(*m_data, m_main.get()));
     wire(QStringLiteral("mnuFeesCollection"), new TfrmFee(*m_data, m_main.get()));
@@ -188,6 +190,12 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuOtherReports"), new TfrmOtherRep(*m_data, m_main.get()));
     wire(QStringLiteral("mnuSpecialReport"), new TfrmRepo(*m_data, m_main.get()));
     wire(QStringLiteral("mnuGroupReport"), new TDlgRepo(*m_data, m_main.get()));
+    const ExamScreens exams = createExamScreens(*m_data, m_main.get());
+    for (const auto &[item, screen] : exams.menuScreens)
+        wire(item, screen);
+    studentProfile->setReportCardHandler([open = exams.openStudentCard](const ReportCardRequest &request) {
+        open(request.classText.toInt(), request.studentText.toInt());
+    });
 }
 
 void StartUp::wire(const QString &itemName, QDialog *screen)
