@@ -49,6 +49,7 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
         return QVariant(money(ds.value(QStringLiteral("FEE_AMT"))) + money(ds.value(QStringLiteral("LATE_FEE"))));
     });
     fee.afterInsert = [this](Dataset &ds) { newReceipt(ds); };
+    connect(&fee, &Dataset::fieldChanged, this, &ReceiptTables::receiptFieldChanged);
     fee.beforePost = [this](Dataset &, QString *error) {
         return !m_fee->m_saving || m_fee->m_saving->prepare(error);
     };
@@ -213,6 +214,19 @@ void ReceiptTables::reloadLines()
 {
     if (m_detail->isActive())
         m_detail->refresh();
+}
+
+void ReceiptTables::receiptFieldChanged(const QString &field)
+{
+    // A receipt paid in cash names no cheque: a carried or typed cheque
+    // would otherwise be stored with it and found under that cheque later.
+    if (field.compare(QStringLiteral("CASH"), Qt::CaseInsensitive) != 0 || feesql::whole(m_fee->value(field)) == 0)
+        return;
+    for (const char *cheque : {"CHQ_NO", "CHQ_AMT", "DRAWN_ON", "BRANCH"}) {
+        const QString name = QString::fromLatin1(cheque);
+        if (!m_fee->value(name).isNull())
+            m_fee->setValue(name, QVariant());
+    }
 }
 
 void ReceiptTables::lineAmountChanged(const QString &field)

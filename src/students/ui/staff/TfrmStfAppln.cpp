@@ -259,6 +259,7 @@ QWidget *TfrmStfAppln::buildPersonalTab()
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Photo")));
     right->addWidget(m_photo, 1);
+    right->addWidget(m_photo->makeButtons(nullptr));
     right->addWidget(group(QStringLiteral(" Family Details "), family));
 
     auto *page = new QWidget;

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -98,6 +99,23 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
+}
+
+// The student number as the office writes it, with a "/" before its last two
+// digits (20101 is "201/01").
+QString studentNumberText(const QVariant &number)
+{
+    const QString digits = number.isNull() ? QString() : QString::number(number.toLongLong());
+    return digits.size() > 2 ? digits.left(digits.size() - 2) + QLatin1Char('/') + digits.right(2) : digits;
+}
+
+QVariant studentNumberValue(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('/'));
+    bool ok = false;
+    const qlonglong number = digits.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant();
 }
 
 // Label/field pairs in two columns: (label, field, label, field).
@@ -207,7 +225,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     auto *admNo = lineEdit(page, "edtAdmNo", 10);
     auto *category = lookup("cmbCategory", m_profile->categories(), "CATCODE", "DESCR");
     auto *studId = lineEdit(page, "edtStudId");
-    studId->setValidator(new QIntValidator(0, 2147483647, studId));
+    studId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,8}/?\d{0,2})")), studId));
     auto *feeProfile = lookup("cmbFeeProfile", m_profile->feeProfiles(), "code", "descr");
     auto *name = lineEdit(page, "edtName", 40);
     auto *dob = dateEdit(page, "dtpDob");
@@ -303,6 +321,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     auto *photoColumn = new QVBoxLayout;
     photoColumn->addWidget(new QLabel(QStringLiteral("Photograph"), page));
     photoColumn->addWidget(m_photo, 1);
+    photoColumn->addWidget(m_photo->makeButtons(page));
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
@@ -322,6 +341,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     m_binder->bind(admNo, QStringLiteral("ADMNO"));
     m_binder->bind(category, QStringLiteral("CATCODE"));
     m_binder->bind(studId, QStringLiteral("STUDID"));
+    m_binder->setTextFormat(studId, studentNumberText, studentNumberValue);
     m_binder->bind(feeProfile, QStringLiteral("FEE_PROF_CODE"));
     m_binder->bind(name, QStringLiteral("NAME"));
     m_binder->bind(dob, QStringLiteral("DOB"));
@@ -543,6 +563,7 @@ QWidget *TfrmStudMast::buildDocumentsTab()
     auto *scanColumn = new QVBoxLayout;
     scanColumn->addWidget(new QLabel(QStringLiteral("Scanned copy"), page));
     scanColumn->addWidget(m_scan, 1);
+    scanColumn->addWidget(m_scan->makeButtons(page));
 
     auto *body = new QHBoxLayout;
     body->addLayout(listColumn, 1);
