@@ -58,32 +58,46 @@ void ScreenDialog::done(int result)
     if (m_active) {
         if (!settlePendingEdits())
             return;
+        QList<QPointer<Dataset>> open;
+        for (Dataset *dataset : editedDatasets())
+            open << dataset;
         m_active = false;
         reportSaves(false);
         deactivate();
+        // What the screen left in edit is dropped too, details first.
+        for (auto it = open.crbegin(); it != open.crend(); ++it)
+            if (*it && (*it)->isEditing())
+                (*it)->cancel();
     }
     QDialog::done(result);
 }
 
 bool ScreenDialog::settlePendingEdits()
 {
-    for (Dataset *dataset : editedDatasets()) {
-        if (!dataset->isActive() || !dataset->isEditing())
-            continue;
-        const QString question = QStringLiteral("Save changes to %1?").arg(dataset->describeCurrent());
-        switch (Prompter::current().ask(this, question, windowTitle())) {
-        case Prompter::Answer::Yes:
-            if (!runReported(dataset, this, [dataset] { return dataset->post(); }))
+    QList<Dataset *> pending;
+    for (Dataset *dataset : editedDatasets())
+        if (dataset->isActive() && dataset->isEditing())
+            pending << dataset;
+    if (pending.isEmpty())
+        return true;
+    // One question for the screen, naming its main record (the first found:
+    // the fields' record comes before the rows of its detail grids).
+    const QString question = QStringLiteral("Save changes to %1?").arg(pending.first()->describeCurrent());
+    switch (Prompter::current().ask(this, question, windowTitle())) {
+    case Prompter::Answer::Yes:
+        // Masters first, so the rows of their details have a master to go with.
+        for (Dataset *dataset : std::as_const(pending))
+            if (dataset->isEditing() && !runReported(dataset, this, [dataset] { return dataset->post(); }))
                 return false;
-            break;
-        case Prompter::Answer::No:
-            dataset->cancel();
-            break;
-        case Prompter::Answer::Cancel:
-            return false;
-        }
+        return true;
+    case Prompter::Answer::No:
+        // The screen's own closing drops them (and whatever it keeps with
+        // them, such as rows stored under a new record's number).
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
     }
-    return true;
+    return false;
 }
 
 void ScreenDialog::reportSaves(bool on)

@@ -217,7 +217,9 @@ private Q_SLOTS:
 
         // A change is posted when another row is shown...
         click(form, "rbSuperUser");
-        click(form, "btnClose"); // ...but dropped when the screen closes
+        click(form, "btnClose"); // ...but dropped when the screen closes and the user says No
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown.takeFirst().startsWith(QStringLiteral("ask: Save changes to ")));
         QCOMPARE(column("TQA", "STAT").toInt(), 0);
         form.show();
         QVERIFY(goTo(form, "TQA"));
