@@ -45,6 +45,15 @@ public:
         return nullptr;
     }
 
+    int decimalsOf(int section) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        if (!ds || section < 0 || section >= ds->fieldNames().size())
+            return 0;
+        const QSqlField column = ds->column(ds->fieldNames().at(section));
+        return column.metaType().id() == QMetaType::Double ? column.precision() : 0;
+    }
+
     bool hasLookupEditor(int section) const
     {
         const Dataset *ds = m_grid->m_dataset;
@@ -76,6 +85,9 @@ public:
             const QVariant value = QIdentityProxyModel::data(index, role);
             if (value.typeId() == QMetaType::QDate && !value.isNull())
                 return LocaleFormats::formatDate(value.toDate());
+            // Amounts show their paise: a column's decimals are always shown.
+            if (const int decimals = decimalsOf(index.column()); decimals > 0 && !value.isNull() && isNumericType(value))
+                return QString::number(value.toDouble(), 'f', decimals);
             if (value.typeId() == QMetaType::Char || value.typeId() == QMetaType::SChar
                 || value.typeId() == QMetaType::UChar)
                 return value.toInt();

@@ -248,7 +248,13 @@ void FieldBinder::show(const Binding &binding)
     switch (binding.kind) {
     case Kind::LineEdit: {
         auto *edit = static_cast<QLineEdit *>(editor);
-        const QString text = binding.toText ? binding.toText(value) : displayText(value);
+        QString text = binding.toText ? binding.toText(value) : displayText(value);
+        // An amount shows its column's decimals ("1950.00").
+        if (!binding.toText && ds && isNumericType(value)) {
+            const QSqlField column = ds->column(binding.field);
+            if (column.metaType().id() == QMetaType::Double && column.precision() > 0)
+                text = QString::number(value.toDouble(), 'f', column.precision());
+        }
         // Text being typed stays as typed while it means the stored value
         // ("12." is 12 on the way to 12.50; "201/0" is 2010).
         const bool typedSame = edit->hasFocus() && sameValue(editorValue(binding), value);

@@ -239,7 +239,7 @@ private Q_SLOTS:
         screen.show();
         screen.amount->setFocus();
         QTest::keyClicks(screen.amount, QStringLiteral("abc"), {}, keyDelay);
-        QCOMPARE(screen.amount->text(), QStringLiteral("750"));
+        QCOMPARE(screen.amount->text(), QStringLiteral("750.00")); // an amount shows its paise
         screen.amount->selectAll();
         QTest::keyClicks(screen.amount, QStringLiteral("12a.5x0"), {}, keyDelay);
         QCOMPARE(screen.amount->text(), QStringLiteral("12.50"));
