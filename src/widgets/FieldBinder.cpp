@@ -4,6 +4,7 @@
 #include "DatasetErrors.h"
 #include "DateFields.h"
 #include "LookupCombo.h"
+#include "Prompter.h"
 #include "core/LocaleFormats.h"
 #include "core/Variants.h"
 #include "dataset/Dataset.h"
@@ -13,11 +14,13 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace edvora {
 
@@ -403,7 +406,31 @@ void FieldBinder::write(QObject *editor)
     const QVariant value = editorValue(*binding);
 
     m_writing = editor;
-    runReported(ds, m_parent, [&] { return ds->setValue(field, value); });
+    auto *widget = qobject_cast<QWidget *>(editor);
+    if (widget && !widget->hasFocus() && binding->kind == Kind::Date
+        && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A date is stored as the field is left, often by a click elsewhere.
+        // A refusal is said after that click has reached its button: a
+        // message box in the middle of it would swallow the click.
+        auto screenHandler = ds->onError;
+        QString refusal;
+        ds->onError = [&refusal](const QString &message) { refusal = message; };
+        const bool stored = ds->setValue(field, value);
+        ds->onError = screenHandler;
+        if (!stored) {
+            if (refusal.isEmpty())
+                refusal = ds->lastError();
+            QPointer<QWidget> over(m_parent);
+            QTimer::singleShot(0, this, [over, screenHandler, refusal] {
+                if (screenHandler)
+                    screenHandler(refusal);
+                else if (!refusal.isEmpty())
+                    Prompter::current().error(over, refusal);
+            });
+        }
+    } else {
+        runReported(ds, m_parent, [&] { return ds->setValue(field, value); });
+    }
     m_writing = nullptr;
 
     // Shows what was stored: the value a rule accepted (perhaps changed, as

@@ -174,7 +174,13 @@ private Q_SLOTS:
         dob->setFocus();
         dob->setSelectedSection(QDateTimeEdit::YearSection);
         typeInto(dob, QStringLiteral("2030"));
-        QTest::keyClick(dob, Qt::Key_Tab, {}, keyDelay);
+        // Leaving by a click on another field: the click gets there, and the
+        // refusal is said once, after it.
+        auto *name = child<QLineEdit>(screen, "edtName");
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5), keyDelay);
+        QVERIFY(name->hasFocus());
+        QVERIFY(prompter.shown.isEmpty());
+        QTest::qWait(keyDelay);
         QCOMPARE(prompter.shown.join('|'), QStringLiteral("error: Invalid Value for date"));
         QCOMPARE(dob->date(), before);
         prompter.askAnswers = {Prompter::Answer::No};
