@@ -196,7 +196,8 @@ private Q_SLOTS:
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), "Copy");
         click(form, "btnNavPost");
         QCOMPARE(prompter.shown.size(), 1);
-        QVERIFY2(prompter.lastMessage().startsWith("error: ") && prompter.lastMessage().contains("Duplicate"),
+        QVERIFY2(prompter.lastMessage().startsWith("error: Login id TQA already exists")
+                     && prompter.lastMessage().contains("Details: Duplicate"),
                  qPrintable(prompter.lastMessage()));
         QCOMPARE(form.users().state(), DatasetState::Insert); // nothing lost
         click(form, "btnNavCancel");

@@ -48,6 +48,7 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     fee.addCalculatedField(QStringLiteral("tot_amt"), [](const Dataset &ds) {
         return QVariant(money(ds.value(QStringLiteral("FEE_AMT"))) + money(ds.value(QStringLiteral("LATE_FEE"))));
     });
+    fee.setRecordName(QStringLiteral("Receipt"), QStringLiteral("studname"));
     fee.afterInsert = [this](Dataset &ds) { newReceipt(ds); };
     connect(&fee, &Dataset::fieldChanged, this, &ReceiptTables::receiptFieldChanged);
     fee.beforePost = [this](Dataset &, QString *error) {
@@ -61,6 +62,7 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     lines.setOrderBy(QStringLiteral("AC_NO, SLNO"));
     lines.addLookupField(QStringLiteral("AC_NAME"), QStringLiteral("AC_NO"), QStringLiteral("ac_master"),
                          QStringLiteral("AC_NO"), QStringLiteral("AC_NAME"));
+    lines.setRecordName(QStringLiteral("Line"), QStringLiteral("AC_NAME"));
     lines.setReadOnlyFields({QStringLiteral("AC_AMT"), QStringLiteral("SLNO"), QStringLiteral("MR_NO")});
     connect(&lines, &Dataset::fieldChanged, this, &ReceiptTables::lineAmountChanged);
     connect(&lines, &Dataset::posted, this, &ReceiptTables::lineStoredOrDeleted);
