@@ -19,7 +19,7 @@ BEGIN
   SELECT COUNT(*) INTO n2 FROM `stud_docs` WHERE `studid` = OLD.`STUDID`;
   IF n0 + n1 + n2 > 0 THEN
     SET refusal = CONCAT('Student ', OLD.`STUDID`, ' has ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' document', ' documents')), NULL)), '; record a transfer certificate instead');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' document', ' documents')), NULL)), '; record a transfer certificate instead');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -39,7 +39,7 @@ BEGIN
     SELECT COUNT(*) INTO n2 FROM `stud_docs` WHERE `studid` = OLD.`STUDID`;
     IF n0 + n1 + n2 > 0 THEN
       SET refusal = CONCAT('Student ', OLD.`STUDID`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' document', ' documents')), NULL)), ' and its number cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' document', ' documents')), NULL)), ' and its number cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -55,7 +55,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `CLCODE` = OLD.`CLCODE`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Class ', OLD.`CLCODE`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -71,7 +71,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `CLCODE` = OLD.`CLCODE`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Class ', OLD.`CLCODE`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -87,7 +87,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `CATCODE` = OLD.`CATCODE`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Category ', OLD.`CATCODE`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -103,7 +103,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `CATCODE` = OLD.`CATCODE`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Category ', OLD.`CATCODE`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -121,7 +121,7 @@ BEGIN
   SELECT COUNT(*) INTO n1 FROM `fee_matrix` WHERE `FEE_PROF_CODE` = OLD.`code`;
   IF n0 + n1 > 0 THEN
     SET refusal = CONCAT('Fee profile ', OLD.`code`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -139,7 +139,7 @@ BEGIN
     SELECT COUNT(*) INTO n1 FROM `fee_matrix` WHERE `FEE_PROF_CODE` = OLD.`code`;
     IF n0 + n1 > 0 THEN
       SET refusal = CONCAT('Fee profile ', OLD.`code`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -159,7 +159,7 @@ BEGIN
   SELECT COUNT(*) INTO n2 FROM `adhocfee` WHERE `ac_no` = OLD.`AC_NO`;
   IF n0 + n1 + n2 > 0 THEN
     SET refusal = CONCAT('Fee head ', OLD.`AC_NO`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt line', ' receipt lines')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt line', ' receipt lines')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -179,7 +179,7 @@ BEGIN
     SELECT COUNT(*) INTO n2 FROM `adhocfee` WHERE `ac_no` = OLD.`AC_NO`;
     IF n0 + n1 + n2 > 0 THEN
       SET refusal = CONCAT('Fee head ', OLD.`AC_NO`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt line', ' receipt lines')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt line', ' receipt lines')), NULL), IF(n1 > 0, CONCAT(n1, IF(n1 = 1, ' fee matrix amount', ' fee matrix amounts')), NULL), IF(n2 > 0, CONCAT(n2, IF(n2 = 1, ' ad-hoc charge', ' ad-hoc charges')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -195,7 +195,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `fee` WHERE `DRAWN_ON` = OLD.`BCODE`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Bank ', OLD.`BCODE`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -211,7 +211,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `fee` WHERE `DRAWN_ON` = OLD.`BCODE`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Bank ', OLD.`BCODE`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -227,7 +227,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `fee` WHERE `BRANCH` = OLD.`BCODE`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Branch ', OLD.`BCODE`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -243,7 +243,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `fee` WHERE `BRANCH` = OLD.`BCODE`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Branch ', OLD.`BCODE`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' receipt', ' receipts')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -259,7 +259,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `stud_docs` WHERE `doc_code` = OLD.`doc_code`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Document type ', OLD.`doc_code`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student document', ' student documents')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student document', ' student documents')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -275,7 +275,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `stud_docs` WHERE `doc_code` = OLD.`doc_code`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Document type ', OLD.`doc_code`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student document', ' student documents')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student document', ' student documents')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -291,7 +291,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `GREL` = OLD.`relcode`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Relation ', OLD.`relcode`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -307,7 +307,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `GREL` = OLD.`relcode`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Relation ', OLD.`relcode`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -323,7 +323,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `GCOMP` = OLD.`cmp_id`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Company ', OLD.`cmp_id`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -339,7 +339,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `GCOMP` = OLD.`cmp_id`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Company ', OLD.`cmp_id`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -355,7 +355,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `handicap` = OLD.`id`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Handicap type ', OLD.`id`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -371,7 +371,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `studmast` WHERE `handicap` = OLD.`id`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Handicap type ', OLD.`id`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' student', ' students')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
@@ -387,7 +387,7 @@ BEGIN
   SELECT COUNT(*) INTO n0 FROM `subdet` WHERE `TID` = OLD.`TID`;
   IF n0 > 0 THEN
     SET refusal = CONCAT('Teacher ', OLD.`TID`, ' is used by ',
-        CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' subject', ' subjects')), NULL)), ' and cannot be deleted');
+        CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' subject', ' subjects')), NULL)), ' and cannot be deleted');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
   END IF;
 END$$
@@ -403,7 +403,7 @@ BEGIN
     SELECT COUNT(*) INTO n0 FROM `subdet` WHERE `TID` = OLD.`TID`;
     IF n0 > 0 THEN
       SET refusal = CONCAT('Teacher ', OLD.`TID`, ' is used by ',
-          CONCAT_WS(', ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' subject', ' subjects')), NULL)), ' and its code cannot be changed');
+          CONCAT_WS(' and ', IF(n0 > 0, CONCAT(n0, IF(n0 = 1, ' subject', ' subjects')), NULL)), ' and its code cannot be changed');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = refusal;
     END IF;
   END IF;
