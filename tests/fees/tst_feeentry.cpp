@@ -9,6 +9,8 @@
 #include "db/SchemaInstaller.h"
 #include "fees/logic/FeeSession.h"
 #include "fees/logic/ReceiptTables.h"
+#include "fees/logic/AdhocCharges.h"
+#include "fees/ui/TfrmAdHoc.h"
 #include "fees/ui/TfrmBounce.h"
 #include "fees/ui/TfrmFee.h"
 #include "module/TMyData.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -142,6 +145,45 @@ private Q_SLOTS:
         child<QToolButton>(again, "btnNew")->click();
         QVERIFY(child<QLineEdit>(again, "edtChqNo")->text().isEmpty());
         again.reject();
+    }
+
+    // Typed at a clerk's pace into the amount of the selected charge, the
+    // number lands in that charge and nowhere else.
+    void adhocAmountTypedIntoItsOwnRow()
+    {
+        ScriptedPrompter prompter;
+        TfrmAdHoc screen(*m_data);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        Dataset &charges = screen.charges()->adhocfee();
+        QVERIFY(charges.recordCount() >= 3);
+        int row = 0;
+        while (row < charges.recordCount() && charges.valueAt(row, QStringLiteral("paid")).toInt() != 0)
+            ++row;
+        QVERIFY(row < charges.recordCount() - 1);
+        QVERIFY(charges.setCurrentRow(row));
+        const QVariant slno = charges.value(QStringLiteral("slno"));
+        const double others = scalar(db(), "SELECT SUM(amount) FROM adhocfee WHERE slno <> ?", {slno}).toDouble();
+
+        auto *grid = child<DataGrid>(screen, "grdAdHoc");
+        const QModelIndex amount = grid->model()->index(row, charges.fieldIndex(QStringLiteral("amount")));
+        grid->scrollTo(amount);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(amount).center());
+        for (const char key : {'7', '5', '0'}) {
+            QTest::qWait(keyDelay);
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QTest::qWait(keyDelay);
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        QTest::keyPress(editor, Qt::Key_Return);
+        if (editor)
+            QTest::keyRelease(editor, Qt::Key_Return);
+        QTest::qWait(keyDelay);
+        QVERIFY(charges.post());
+        QCOMPARE(scalar(db(), "SELECT amount FROM adhocfee WHERE slno = ?", {slno}).toDouble(), 750.0);
+        QCOMPARE(scalar(db(), "SELECT SUM(amount) FROM adhocfee WHERE slno <> ?", {slno}).toDouble(), others);
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join('|')));
+        screen.reject();
     }
 
     void feeCollectionKeyboardFlow()
