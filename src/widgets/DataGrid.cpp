@@ -1,21 +1,29 @@
 #include "DataGrid.h"
 
+#include "ColumnValidators.h"
 #include "DatasetErrors.h"
 #include "Prompter.h"
 #include "core/LocaleFormats.h"
 #include "core/Variants.h"
 #include "dataset/Dataset.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 namespace edvora {
 
 namespace {
 
+// Widest a text column grows to fit its content.
+constexpr int widestTextColumn = 320;
 
 } // namespace
 
@@ -35,6 +43,15 @@ public:
             if (column.field.compare(field, Qt::CaseInsensitive) == 0)
                 return &column;
         return nullptr;
+    }
+
+    int decimalsOf(int section) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        if (!ds || section < 0 || section >= ds->fieldNames().size())
+            return 0;
+        const QSqlField column = ds->column(ds->fieldNames().at(section));
+        return column.metaType().id() == QMetaType::Double ? column.precision() : 0;
     }
 
     bool hasLookupEditor(int section) const
@@ -68,6 +85,9 @@ public:
             const QVariant value = QIdentityProxyModel::data(index, role);
             if (value.typeId() == QMetaType::QDate && !value.isNull())
                 return LocaleFormats::formatDate(value.toDate());
+            // Amounts show their paise: a column's decimals are always shown.
+            if (const int decimals = decimalsOf(index.column()); decimals > 0 && !value.isNull() && isNumericType(value))
+                return QString::number(value.toDouble(), 'f', decimals);
             if (value.typeId() == QMetaType::Char || value.typeId() == QMetaType::SChar
                 || value.typeId() == QMetaType::UChar)
                 return value.toInt();
@@ -127,8 +147,24 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const DataGrid::LookupEditor *lookup = lookupFor(index);
-        if (!lookup)
+        if (!lookup) {
+            // Numbers and text are typed into a line that takes only what the
+            // column holds (a spin box would swallow or reset typed digits).
+            const QSqlField column = columnFor(index);
+            if (column.isValid() && column.metaType().id() != QMetaType::QDate
+                && column.metaType().id() != QMetaType::QDateTime) {
+                auto *edit = new QLineEdit(parent);
+                edit->setFrame(false);
+                if (QValidator *validator = ColumnValidators::forColumn(column, edit))
+                    edit->setValidator(validator);
+                else if (ColumnValidators::isPhoneColumn(column.name()))
+                    edit->setValidator(ColumnValidators::forPhone(edit));
+                else if (column.length() > 0 && column.metaType().id() == QMetaType::QString)
+                    edit->setMaxLength(column.length());
+                return edit;
+            }
             return QStyledItemDelegate::createEditor(parent, option, index);
+        }
         auto *combo = new QComboBox(parent);
         const LookupList items = lookup->items ? lookup->items() : LookupList();
         for (const LookupList::Item &item : items.items())
@@ -140,6 +176,12 @@ public:
     {
         const DataGrid::LookupEditor *lookup = lookupFor(index);
         if (!lookup) {
+            if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && columnFor(index).isValid()) {
+                // Typing started the editor: keep what was typed.
+                if (edit->text().isEmpty())
+                    edit->setText(index.data(Qt::EditRole).toString());
+                return;
+            }
             QStyledItemDelegate::setEditorData(editor, index);
             return;
         }
@@ -156,6 +198,14 @@ public:
     {
         const DataGrid::LookupEditor *lookup = lookupFor(index);
         if (!lookup) {
+            const QSqlField column = columnFor(index);
+            if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && column.isValid()) {
+                const QVariant value = ColumnValidators::storedValue(column, edit->text());
+                const QVariant old = index.data(Qt::EditRole);
+                if (value.isNull() != old.isNull() || value.toString() != old.toString())
+                    model->setData(index, value, Qt::EditRole);
+                return;
+            }
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
@@ -168,6 +218,12 @@ public:
     }
 
 private:
+    QSqlField columnFor(const QModelIndex &index) const
+    {
+        const Dataset *ds = m_grid->m_dataset;
+        return ds && index.isValid() ? ds->column(ds->fieldNames().value(index.column())) : QSqlField();
+    }
+
     const DataGrid::LookupEditor *lookupFor(const QModelIndex &index) const
     {
         const Dataset *ds = m_grid->m_dataset;
@@ -190,6 +246,43 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // The view and its selection model have seen the change by now.
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+
+    // "Add" and "Delete" under the rows of an editable grid, so nobody has
+    // to know the keys (they are in the hints).
+    m_buttonBar = new QWidget(this);
+    m_buttonBar->setObjectName(QStringLiteral("barGridButtons"));
+    m_buttonBar->setAutoFillBackground(true);
+    auto *bar = new QHBoxLayout(m_buttonBar);
+    bar->setContentsMargins(2, 1, 2, 1);
+    bar->setSpacing(4);
+    auto makeButton = [this](const char *name, const QString &text, const QString &hint, QStyle::StandardPixmap icon) {
+        auto *button = new QToolButton(m_buttonBar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(text);
+        button->setToolTip(hint);
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    m_add = makeButton("btnGridAdd", QStringLiteral("Add"), QStringLiteral("Add a row (Insert)"),
+                       QStyle::SP_FileDialogNewFolder);
+    m_delete = makeButton("btnGridDelete", QStringLiteral("Delete"), QStringLiteral("Delete this row (Ctrl+Delete)"),
+                          QStyle::SP_TrashIcon);
+    bar->addWidget(m_add);
+    bar->addWidget(m_delete);
+    bar->addStretch();
+    m_buttonBar->hide();
+    connect(m_add, &QToolButton::clicked, this, &DataGrid::addRow);
+    connect(m_delete, &QToolButton::clicked, this, &DataGrid::deleteRow);
+
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (state() != QAbstractItemView::EditingState && m_pressedOnCurrent.isValid()
+            && m_pressedOnCurrent == currentIndex())
+            edit(currentIndex(), QAbstractItemView::EditKeyPressed, nullptr);
+    });
 }
 
 DataGrid::~DataGrid() = default;
@@ -222,10 +315,16 @@ void DataGrid::setDataset(Dataset *dataset)
                       << connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed)
                       << connect(m_model, &QAbstractItemModel::modelReset, this, changed)
                       << connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::followDataset)
-                      << connect(dataset, &Dataset::stateChanged, this, [this] { viewport()->update(); });
+                      << connect(dataset, &Dataset::stateChanged, this, [this] {
+                             viewport()->update();
+                             updateButtons();
+                         })
+                      << connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::updateButtons)
+                      << connect(dataset, &Dataset::opened, this, &DataGrid::fitTextColumns);
     }
     applyColumns();
     followDataset();
+    updateButtons();
 }
 
 void DataGrid::setColumns(const QList<Column> &columns)
@@ -237,9 +336,116 @@ void DataGrid::setColumns(const QList<Column> &columns)
 void DataGrid::setEditable(bool editable)
 {
     m_editable = editable;
+    // No SelectedClicked: Qt delays that editor and meanwhile takes typed
+    // keys as a search that jumps to another row. The grid opens the editor
+    // of a clicked current cell itself (see mouseReleaseEvent).
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                   | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
+    m_buttonBar->setVisible(editable);
+    updateGeometries();
+    updateButtons();
+}
+
+void DataGrid::updateButtons()
+{
+    Dataset *ds = m_dataset;
+    const bool modifiable = m_editable && ds && ds->isActive() && ds->canModify();
+    m_add->setEnabled(modifiable);
+    m_delete->setEnabled(modifiable && ds->currentRow() >= 0);
+}
+
+void DataGrid::addRow()
+{
+    Dataset *ds = m_dataset;
+    if (!m_editable || !ds || !ds->isActive() || !ds->canModify())
+        return;
+    if (runReported(ds, this, [ds] { return ds->insert(); })) {
+        setFocus();
+        followDataset();
+    }
+}
+
+void DataGrid::deleteRow()
+{
+    Dataset *ds = m_dataset;
+    if (!m_editable || !ds || !ds->isActive() || !ds->canModify() || ds->currentRow() < 0)
+        return;
+    // A row not yet stored is simply dropped.
+    if (ds->state() == DatasetState::Insert) {
+        ds->cancel();
+        return;
+    }
+    const QString question = m_deleteQuestion.isEmpty()
+                                 ? QStringLiteral("Delete %1?").arg(ds->describeCurrent())
+                                 : m_deleteQuestion;
+    if (Prompter::current().confirm(this, question))
+        runReported(ds, this, [ds] { return ds->remove(); });
+}
+
+void DataGrid::updateGeometries()
+{
+    if (m_placingButtons)
+        return;
+    m_placingButtons = true;
+    QTableView::updateGeometries();
+    if (m_buttonBar && m_buttonBar->isVisibleTo(this)) {
+        // The bar sits in a margin under the rows, inside the frame.
+        const int height = m_buttonBar->sizeHint().height();
+        const QMargins margins = viewportMargins();
+        if (margins.bottom() != height)
+            setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+        const QRect rows = viewport()->geometry();
+        m_buttonBar->setGeometry(rows.left() - margins.left(), rows.bottom() + 1, rows.width() + margins.left(), height);
+        m_buttonBar->raise();
+    }
+    m_placingButtons = false;
+}
+
+void DataGrid::fitTextColumns()
+{
+    Dataset *ds = m_dataset;
+    if (!ds || !isVisible())
+        return;
+    for (const Column &column : std::as_const(m_columns)) {
+        const int logical = sourceColumn(column.field);
+        if (logical < 0 || column.width >= 0 || column.check)
+            continue;
+        resizeColumnToContents(logical);
+        setColumnWidth(logical, qMin(columnWidth(logical), widestTextColumn));
+    }
+}
+
+void DataGrid::keyboardSearch(const QString &search)
+{
+    // In a grid that is typed into, a key never moves to another row.
+    if (!m_editable)
+        QTableView::keyboardSearch(search);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_clickEdit.stop();
+    const QModelIndex before = currentIndex();
+    QTableView::mousePressEvent(event);
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    m_pressedOnCurrent = m_editable && clicked.isValid() && before.isValid() && clicked.row() == before.row()
+                             ? QPersistentModelIndex(clicked)
+                             : QPersistentModelIndex();
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (m_pressedOnCurrent.isValid() && indexAt(event->position().toPoint()) == m_pressedOnCurrent
+        && event->button() == Qt::LeftButton)
+        m_clickEdit.start(QApplication::doubleClickInterval());
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_clickEdit.stop();
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void DataGrid::setLookupEditor(const QString &field, const QString &keyField, std::function<LookupList()> items)
@@ -271,6 +477,9 @@ void DataGrid::applyColumns()
             continue; // fields are known once the dataset is open
         setColumnHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
+        // Messages about the field use the title the office sees.
+        if (!column.title.trimmed().isEmpty() && m_dataset->caption(column.field) == m_dataset->fieldNames().value(logical))
+            m_dataset->setDisplayLabel(column.field, column.title.trimmed());
         if (column.width >= 0)
             setColumnWidth(logical, column.width);
     }
@@ -337,13 +546,11 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     Dataset *ds = m_dataset;
     if (m_editable && ds && ds->isActive() && ds->canModify() && state() != QAbstractItemView::EditingState) {
         if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-            runReported(ds, this, [ds] { return ds->insert(); });
+            addRow();
             return;
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
-            if (ds->currentRow() >= 0
-                && (m_deleteQuestion.isEmpty() || Prompter::current().confirm(this, m_deleteQuestion)))
-                runReported(ds, this, [ds] { return ds->remove(); });
+            deleteRow();
             return;
         }
         if (event->key() == Qt::Key_Escape && ds->isEditing()) {
@@ -351,6 +558,9 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // A key typed now edits the current cell; the click's delayed editor is not needed.
+    if (!event->text().isEmpty())
+        m_clickEdit.stop();
     QTableView::keyPressEvent(event);
 }
 

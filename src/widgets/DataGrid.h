@@ -6,7 +6,10 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
+
+class QToolButton;
 
 namespace edvora {
 
@@ -21,7 +24,13 @@ class DataGridModel;
 // With editing allowed, cells are edited in place through Dataset::setValue
 // (the record rules apply), Insert adds a row, Ctrl+Delete deletes the
 // current row after the usual question and Esc cancels the pending change;
-// leaving the row posts it.
+// leaving the row posts it. An editable grid shows "Add" and "Delete"
+// buttons under its rows. A key typed in a cell always edits that cell (it
+// never searches for another row), and a number column takes only what its
+// column can hold.
+//
+// Text columns without a width of their own are as wide as their content
+// (within reason) once rows are shown.
 class DataGrid : public QTableView {
     Q_OBJECT
 
@@ -53,8 +62,16 @@ public:
     // time the editor opens.
     void setLookupEditor(const QString &field, const QString &keyField, std::function<LookupList()> items);
 
-    // The question asked before Ctrl+Delete deletes a row.
+    // The question asked before Ctrl+Delete deletes a row; by default
+    // "Delete <the row's description>?".
     void setDeleteConfirmation(const QString &text) { m_deleteQuestion = text; }
+
+    QToolButton *addButton() const { return m_add; }
+    QToolButton *deleteButton() const { return m_delete; }
+
+public Q_SLOTS:
+    void addRow();
+    void deleteRow();
 
     // Grid position of a field shown, -1 when it is not shown.
     int columnOf(const QString &field) const;
@@ -62,6 +79,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyboardSearch(const QString &search) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
 
 private:
     friend class DataGridModel;
@@ -72,6 +94,8 @@ private:
     };
 
     void applyColumns();
+    void fitTextColumns();
+    void updateButtons();
     void followDataset();
     bool store(int row, const QString &field, const QVariant &value);
     int sourceColumn(const QString &field) const;
@@ -83,7 +107,15 @@ private:
     QHash<QString, LookupEditor> m_lookups; // lower-case field
     bool m_editable = false;
     bool m_syncing = false;
-    QString m_deleteQuestion = QStringLiteral("Delete record?");
+    bool m_placingButtons = false;
+    QString m_deleteQuestion;
+    QWidget *m_buttonBar = nullptr;
+    QToolButton *m_add = nullptr;
+    QToolButton *m_delete = nullptr;
+    // A click on the current cell opens its editor after the double-click
+    // time, unless a key or a double click has opened it first.
+    QTimer m_clickEdit;
+    QPersistentModelIndex m_pressedOnCurrent;
 };
 
 } // namespace edvora

@@ -1,7 +1,10 @@
 #include "FieldBinder.h"
 
+#include "ColumnValidators.h"
 #include "DatasetErrors.h"
+#include "DateFields.h"
 #include "LookupCombo.h"
+#include "Prompter.h"
 #include "core/LocaleFormats.h"
 #include "core/Variants.h"
 #include "dataset/Dataset.h"
@@ -11,11 +14,13 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace edvora {
 
@@ -102,6 +107,8 @@ void FieldBinder::add(QObject *editor, const QString &field, Kind kind, const QV
     unbind(editor);
     m_bindings.append({editor, field, kind, checked, unchecked, values});
     connect(editor, &QObject::destroyed, this, [this](QObject *gone) { unbind(gone); });
+    if (kind == Kind::LineEdit)
+        giveValidator(m_bindings.last());
     show(m_bindings.constLast());
 }
 
@@ -120,9 +127,7 @@ void FieldBinder::bind(QPlainTextEdit *editor, const QString &field)
 void FieldBinder::bind(QDateEdit *editor, const QString &field)
 {
     // The minimum date, shown blank, stands for "no date".
-    if (editor->specialValueText().isEmpty())
-        editor->setSpecialValueText(QStringLiteral(" "));
-    editor->setDisplayFormat(LocaleFormats::shortDateFormat());
+    DateFields::prepare(editor);
     add(editor, field, Kind::Date);
     connect(editor, &QDateEdit::dateChanged, this, [this, editor] { write(editor); });
 }
@@ -195,9 +200,42 @@ FieldBinder::Binding *FieldBinder::find(QObject *editor)
 
 void FieldBinder::refresh()
 {
-    for (const Binding &binding : std::as_const(m_bindings))
-        if (binding.editor && binding.editor != m_writing)
+    for (Binding &binding : m_bindings) {
+        if (!binding.editor)
+            continue;
+        if (binding.kind == Kind::LineEdit && !binding.validated)
+            giveValidator(binding);
+        if (binding.editor != m_writing)
             show(binding);
+    }
+}
+
+void FieldBinder::setTextFormat(QLineEdit *editor, std::function<QString(const QVariant &)> toText,
+                                std::function<QVariant(const QString &)> fromText)
+{
+    if (Binding *binding = find(editor)) {
+        binding->toText = std::move(toText);
+        binding->fromText = std::move(fromText);
+        show(*binding);
+    }
+}
+
+// A field bound to a numeric column takes only what the column can hold;
+// a phone field digits, spaces and a leading +. A validator the screen set
+// itself is kept. Columns are known once the dataset has been opened.
+void FieldBinder::giveValidator(Binding &binding)
+{
+    Dataset *ds = m_dataset;
+    auto *edit = static_cast<QLineEdit *>(binding.editor.data());
+    if (!ds || !ds->isActive())
+        return;
+    binding.validated = true;
+    if (edit->validator())
+        return;
+    if (ColumnValidators::isPhoneColumn(binding.field))
+        edit->setValidator(ColumnValidators::forPhone(edit));
+    else if (QValidator *validator = ColumnValidators::forColumn(ds->column(binding.field), edit))
+        edit->setValidator(validator);
 }
 
 void FieldBinder::show(const Binding &binding)
@@ -213,8 +251,17 @@ void FieldBinder::show(const Binding &binding)
     switch (binding.kind) {
     case Kind::LineEdit: {
         auto *edit = static_cast<QLineEdit *>(editor);
-        const QString text = displayText(value);
-        if (edit->text() != text) {
+        QString text = binding.toText ? binding.toText(value) : displayText(value);
+        // An amount shows its column's decimals ("1950.00").
+        if (!binding.toText && ds && isNumericType(value)) {
+            const QSqlField column = ds->column(binding.field);
+            if (column.metaType().id() == QMetaType::Double && column.precision() > 0)
+                text = QString::number(value.toDouble(), 'f', column.precision());
+        }
+        // Text being typed stays as typed while it means the stored value
+        // ("12." is 12 on the way to 12.50; "201/0" is 2010).
+        const bool typedSame = edit->hasFocus() && sameValue(editorValue(binding), value);
+        if (edit->text() != text && !typedSame) {
             const int cursor = edit->cursorPosition();
             edit->setText(text);
             if (edit->hasFocus())
@@ -307,8 +354,13 @@ QVariant FieldBinder::editorValue(const Binding &binding) const
 {
     QObject *editor = binding.editor;
     switch (binding.kind) {
-    case Kind::LineEdit:
-        return textValue(static_cast<QLineEdit *>(editor)->text());
+    case Kind::LineEdit: {
+        const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (binding.fromText)
+            return binding.fromText(text);
+        Dataset *ds = m_dataset;
+        return ds ? ColumnValidators::storedValue(ds->column(binding.field), text) : textValue(text);
+    }
     case Kind::PlainText:
         return textValue(static_cast<QPlainTextEdit *>(editor)->toPlainText());
     case Kind::Date: {
@@ -354,7 +406,31 @@ void FieldBinder::write(QObject *editor)
     const QVariant value = editorValue(*binding);
 
     m_writing = editor;
-    runReported(ds, m_parent, [&] { return ds->setValue(field, value); });
+    auto *widget = qobject_cast<QWidget *>(editor);
+    if (widget && !widget->hasFocus() && binding->kind == Kind::Date
+        && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A date is stored as the field is left, often by a click elsewhere.
+        // A refusal is said after that click has reached its button: a
+        // message box in the middle of it would swallow the click.
+        auto screenHandler = ds->onError;
+        QString refusal;
+        ds->onError = [&refusal](const QString &message) { refusal = message; };
+        const bool stored = ds->setValue(field, value);
+        ds->onError = screenHandler;
+        if (!stored) {
+            if (refusal.isEmpty())
+                refusal = ds->lastError();
+            QPointer<QWidget> over(m_parent);
+            QTimer::singleShot(0, this, [over, screenHandler, refusal] {
+                if (screenHandler)
+                    screenHandler(refusal);
+                else if (!refusal.isEmpty())
+                    Prompter::current().error(over, refusal);
+            });
+        }
+    } else {
+        runReported(ds, m_parent, [&] { return ds->setValue(field, value); });
+    }
     m_writing = nullptr;
 
     // Shows what was stored: the value a rule accepted (perhaps changed, as

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -60,6 +61,11 @@ public:
     // Shows the value only (a computed age, a looked-up name).
     void bind(QLabel *label, const QString &field);
 
+    // Shows and reads a field in a form of its own (a student number as
+    // "201/01"); the functions convert between the stored value and the text.
+    void setTextFormat(QLineEdit *editor, std::function<QString(const QVariant &)> toText,
+                       std::function<QVariant(const QString &)> fromText);
+
     void unbind(QObject *editor);
     // Shows the current row's values in every editor again.
     void refresh();
@@ -73,11 +79,15 @@ private:
         QVariant checked;
         QVariant unchecked;
         QStringList values;
+        bool validated = false; // a line edit has had its column's validator
+        std::function<QString(const QVariant &)> toText;
+        std::function<QVariant(const QString &)> fromText;
     };
 
     void add(QObject *editor, const QString &field, Kind kind, const QVariant &checked = {},
              const QVariant &unchecked = {}, const QStringList &values = {});
     void show(const Binding &binding);
+    void giveValidator(Binding &binding);
     void write(QObject *editor);
     QVariant editorValue(const Binding &binding) const;
     Binding *find(QObject *editor);

@@ -2,6 +2,10 @@
 
 #include "dataset/Dataset.h"
 
+#include <QCompleter>
+#include <QLineEdit>
+#include <algorithm>
+
 namespace edvora {
 
 LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
@@ -65,9 +69,44 @@ bool LookupCombo::reload(QString *error)
     return true;
 }
 
-void LookupCombo::fill(const LookupList &items)
+void LookupCombo::setSearchable(bool searchable)
+{
+    m_searchable = searchable;
+    setEditable(searchable);
+    if (searchable) {
+        setInsertPolicy(QComboBox::NoInsert);
+        auto *completer = new QCompleter(model(), this);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        setCompleter(completer);
+    }
+    fill(m_items);
+}
+
+void LookupCombo::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (m_searchable && currentIndex() >= 0 && currentText() != itemText(currentIndex())) {
+        const QSignalBlocker blocker(this);
+        setEditText(itemText(currentIndex()));
+    } else if (m_searchable && currentIndex() < 0 && !currentText().isEmpty()) {
+        const QSignalBlocker blocker(this);
+        setEditText(QString());
+    }
+}
+
+void LookupCombo::fill(const LookupList &source)
 {
     const QSignalBlocker blocker(this);
+    LookupList items = source;
+    if (m_searchable) {
+        QList<LookupList::Item> sorted = source.items();
+        std::stable_sort(sorted.begin(), sorted.end(), [](const LookupList::Item &a, const LookupList::Item &b) {
+            return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+        });
+        items = LookupList(sorted);
+    }
     m_items = items;
     clear();
     for (const LookupList::Item &item : items.items())

@@ -33,6 +33,11 @@ public:
 
     const LookupList &items() const { return m_items; }
 
+    // Entries in alphabetical order of their text, and a choice found by
+    // typing any part of it (a long list of names). Text that matches no
+    // entry is put back to the chosen one when the field is left.
+    void setSearchable(bool searchable);
+
     // The key of the chosen entry; null when nothing is chosen.
     QVariant key() const;
     // Chooses the entry with this key; a null or unknown key shows nothing.
@@ -41,6 +46,9 @@ public:
 Q_SIGNALS:
     // The user chose an entry (not sent for setKey()).
     void keyActivated(const QVariant &key);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void fill(const LookupList &items);
@@ -53,6 +61,7 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariant m_key;
+    bool m_searchable = false;
 };
 
 } // namespace edvora

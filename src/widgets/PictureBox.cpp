@@ -1,5 +1,8 @@
 #include "PictureBox.h"
 
+#include <QHBoxLayout>
+#include <QToolButton>
+
 #include "DatasetErrors.h"
 #include "PictureViewer.h"
 #include "Prompter.h"
@@ -61,6 +64,22 @@ void PictureBox::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     updateActions();
+}
+
+QWidget *PictureBox::makeButtons(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QAction *action : {m_load, m_clear}) {
+        auto *button = new QToolButton(row);
+        button->setDefaultAction(action);
+        button->setObjectName(objectName() + (action == m_load ? QStringLiteral("Load") : QStringLiteral("Clear")));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return row;
 }
 
 QSize PictureBox::sizeHint() const

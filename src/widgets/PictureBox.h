@@ -42,6 +42,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Visible buttons for loading and clearing the picture, to put beside
+    // or under the box ("<objectName>Load", "<objectName>Clear").
+    QWidget *makeButtons(QWidget *parent);
+
 public Q_SLOTS:
     // Asks for a picture file (through the Prompter) and stores it.
     bool loadFromFile();

@@ -49,6 +49,19 @@ bool QtPrompter::confirm(QWidget *parent, const QString &text, const QString &ti
            == QMessageBox::Yes;
 }
 
+Prompter::Answer QtPrompter::ask(QWidget *parent, const QString &text, const QString &title)
+{
+    switch (QMessageBox::question(parent, titleOr(title), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 bool QtPrompter::input(QWidget *parent, const QString &label, QString *value, bool password,
                        const QString &title)
 {
@@ -92,6 +105,12 @@ bool ScriptedPrompter::confirm(QWidget *, const QString &text, const QString &)
 {
     shown << QStringLiteral("confirm: ") + text;
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+}
+
+Prompter::Answer ScriptedPrompter::ask(QWidget *, const QString &text, const QString &)
+{
+    shown << QStringLiteral("ask: ") + text;
+    return askAnswers.isEmpty() ? Answer::No : askAnswers.takeFirst();
 }
 
 bool ScriptedPrompter::input(QWidget *, const QString &label, QString *value, bool, const QString &)

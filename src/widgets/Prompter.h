@@ -20,6 +20,9 @@ public:
     virtual void message(QWidget *parent, Icon icon, const QString &text, const QString &title = {}) = 0;
     // Yes/No question; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text, const QString &title = {}) = 0;
+    // Yes/No/Cancel question ("Save changes to ...?").
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer ask(QWidget *parent, const QString &text, const QString &title = {}) = 0;
     // Text input; false when cancelled.
     virtual bool input(QWidget *parent, const QString &label, QString *value, bool password = false,
                        const QString &title = {}) = 0;
@@ -43,6 +46,7 @@ class QtPrompter final : public Prompter {
 public:
     void message(QWidget *parent, Icon icon, const QString &text, const QString &title) override;
     bool confirm(QWidget *parent, const QString &text, const QString &title) override;
+    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
     bool input(QWidget *parent, const QString &label, QString *value, bool password, const QString &title) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
@@ -59,6 +63,7 @@ public:
 
     QStringList shown;            // "information: Saved", "confirm: Delete record?", ...
     QList<bool> confirmAnswers;   // taken from the front
+    QList<Answer> askAnswers;     // taken from the front; No when empty
     QStringList inputAnswers;     // taken from the front
     QStringList fileAnswers;      // taken from the front
 
@@ -66,6 +71,7 @@ public:
 
     void message(QWidget *parent, Icon icon, const QString &text, const QString &title) override;
     bool confirm(QWidget *parent, const QString &text, const QString &title) override;
+    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
     bool input(QWidget *parent, const QString &label, QString *value, bool password, const QString &title) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,

@@ -122,7 +122,7 @@ void RecordNavigator::trigger(Button which)
     if (!m_dataset || !pressed || !pressed->isEnabled())
         return;
     if (which == Delete && !m_deleteQuestion.isEmpty()
-        && !Prompter::current().confirm(this, m_deleteQuestion))
+        && !Prompter::current().confirm(this, deleteQuestionFor(m_dataset)))
         return;
     if (beforeAction && !beforeAction(which)) {
         updateButtons();
@@ -131,6 +131,14 @@ void RecordNavigator::trigger(Button which)
     run(which);
     updateButtons();
     Q_EMIT clicked(which);
+}
+
+QString RecordNavigator::deleteQuestionFor(const Dataset *dataset) const
+{
+    // The usual question names the record that would go.
+    if (m_deleteQuestion != QLatin1String(DefaultDeleteQuestion) || !dataset)
+        return m_deleteQuestion;
+    return QStringLiteral("Delete %1?").arg(dataset->describeCurrent());
 }
 
 void RecordNavigator::run(Button which)

@@ -51,7 +51,9 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const { return m_dataset; }
 
-    // The question asked before Delete; empty deletes without asking.
+    // The question asked before Delete; empty deletes without asking. The
+    // default asks "Delete <the record's description>?".
+    static constexpr const char *DefaultDeleteQuestion = "Delete record?";
     void setDeleteConfirmation(const QString &text) { m_deleteQuestion = text; }
     QString deleteConfirmation() const { return m_deleteQuestion; }
 
@@ -78,7 +80,9 @@ private:
     QPointer<Dataset> m_dataset;
     QList<QMetaObject::Connection> m_connections;
     QHash<int, QToolButton *> m_buttons;
-    QString m_deleteQuestion = QStringLiteral("Delete record?");
+    QString deleteQuestionFor(const Dataset *dataset) const;
+
+    QString m_deleteQuestion = QString::fromLatin1(DefaultDeleteQuestion);
 };
 
 } // namespace edvora

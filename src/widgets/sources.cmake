@@ -9,6 +9,10 @@ target_sources(edvora_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LookupCombo.h
     ${CMAKE_CURRENT_LIST_DIR}/FieldBinder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FieldBinder.h
+    ${CMAKE_CURRENT_LIST_DIR}/ColumnValidators.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColumnValidators.h
+    ${CMAKE_CURRENT_LIST_DIR}/DateFields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DateFields.h
     ${CMAKE_CURRENT_LIST_DIR}/DataGrid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataGrid.h
     ${CMAKE_CURRENT_LIST_DIR}/FindQuery.cpp
@@ -21,6 +25,8 @@ target_sources(edvora_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureViewer.h
     ${CMAKE_CURRENT_LIST_DIR}/PrintText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrintText.h
+    ${CMAKE_CURRENT_LIST_DIR}/StatusLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusLine.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportPane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportPane.h
     ${CMAKE_CURRENT_LIST_DIR}/TfrmPreview.cpp

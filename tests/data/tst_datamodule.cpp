@@ -48,6 +48,7 @@ private Q_SLOTS:
         QVERIFY(data.dsSav()->isEnabled());
 
         students.setValue("NAME", "Ravi");
+        students.setValue("CLCODE", 5);
         data.dsSav()->trigger();
         QCOMPARE(students.state(), DatasetState::Browse);
         QCOMPARE(students.value("NOTERMS").toInt(), -1);

@@ -80,6 +80,7 @@ private Q_SLOTS:
         QVERIFY(students.insert());
         QCOMPARE(students.value("STUDID").toInt(), 1);
         students.setValue("NAME", "Asha");
+        students.setValue("CLCODE", 5);
         students.setValue("NOTERMS", 5);
         QVERIFY(!students.setValue("DOB", Today.addDays(1)));
         QCOMPARE(errors, QStringList{"Invalid Value for date"});

@@ -478,6 +478,8 @@ void TestFeeScreens::bouncedChequeSearchAndCancel()
     QVERIFY(choose(bank, 2));
     search->click();
     QCOMPARE(grid->model()->rowCount(), 0);
+    QCOMPARE(prompter.shown.size(), 2); // each search that finds nothing says so
+    prompter.shown.clear();
 
     // A receipt that is not its student's latest stops everything.
     chequeNo->setText(QStringLiteral("BNC888"));

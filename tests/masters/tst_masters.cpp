@@ -220,7 +220,8 @@ private Q_SLOTS:
         click(*form, "btnSave");
 
         QCOMPARE(prompter.shown.size(), 1);
-        QVERIFY2(prompter.shown.first().startsWith("error: Duplicate entry"), qPrintable(prompter.shown.first()));
+        QVERIFY2(prompter.shown.first().startsWith("error: SlNo 1 already exists"), qPrintable(prompter.shown.first()));
+        QVERIFY(prompter.shown.first().contains("Details: Duplicate entry"));
         Dataset *categories = form->dataset("tbCatgrmast");
         QCOMPARE(categories->state(), DatasetState::Insert);
         QVERIFY(control<QAbstractButton>(*form, "btnSave")->isEnabled());
@@ -258,8 +259,9 @@ private Q_SLOTS:
         QCOMPARE(calculate->text(), QStringLiteral("&Calculate"));
         QCOMPARE(calculate->toolTip(), QStringLiteral("Calculate Monthly Fee"));
 
-        calculate->click();
-        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join('\n')));
+        calculate->click(); // asks first (Yes)
+        QVERIFY2(prompter.shown.size() == 1 && prompter.shown.first().startsWith("confirm: Set the monthly fee of "),
+                 qPrintable(prompter.shown.join('\n')));
         QCOMPARE(scalar("SELECT COUNT(*) FROM clmast WHERE MFEE <> " + QString::number(expected)).toInt(), 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM clmast").toInt(), form->dataset("ClMast1")->recordCount());
         QCOMPARE(control<QLineEdit>(*form, "edtMfee")->text().toDouble(), expected);

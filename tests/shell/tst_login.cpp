@@ -221,6 +221,25 @@ private Q_SLOTS:
         QCOMPARE(prompter.shown.size(), 1);
     }
 
+    // Coming back to the window (after another window had it) starts from
+    // the login form again, not only when it is shown anew.
+    void panelResetsOnEveryActivation()
+    {
+        ScriptedPrompter prompter;
+        window()->show();
+        typeCredentials(QStringLiteral("TNRM"), QStringLiteral("nrm1"));
+        control<QToolButton>("btnChangePass")->click();
+        QVERIFY(window()->isPasswordPanelShown());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        window()->activateWindow();
+        QTRY_VERIFY(window()->isActiveWindow());
+        QVERIFY(!window()->isPasswordPanelShown());
+        QCOMPARE(hint(), QStringLiteral("Change Password"));
+    }
+
     void changingThePassword()
     {
         ScriptedPrompter prompter;

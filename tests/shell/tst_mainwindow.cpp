@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace edvora;
@@ -153,6 +154,18 @@ private Q_SLOTS:
         for (const char *name : {"menuReportCard", "mnuMarksEntry", "mnuReportCard", "menuGeneral",
                                  "menuReport", "menuPreference", "mnuPreferenceGeneral"})
             QVERIFY2(frm.item(name)->isEnabled(), name);
+    }
+
+    // There is no window manager here to maximise the window: it fills the
+    // screen's free area itself.
+    void opensOnTheWholeAvailableScreen()
+    {
+        ScriptedPrompter prompter;
+        TMainFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QCOMPARE(frm.frameGeometry().size(), frm.screen()->availableGeometry().size());
+        frm.close();
     }
 
     void captionAndDateFollowPreferencesOnActivation()

@@ -146,6 +146,21 @@ private Q_SLOTS:
                  QStringLiteral("Affiliated to the Board\nPune 411001"));
     }
 
+    // Tab in the header or footer box goes on to the next field.
+    void tabLeavesTheHeaderAndFooter()
+    {
+        ScriptedPrompter prompter;
+        TfrmPreferences form;
+        form.show();
+        auto *header = field<QPlainTextEdit>(form, "mmPageHeader");
+        header->setFocus();
+        QTest::keyClicks(header, QStringLiteral("Main Road"), {}, 40);
+        QTest::keyClick(header, Qt::Key_Tab, {}, 40);
+        QVERIFY(!header->hasFocus());
+        QCOMPARE(header->toPlainText().contains(QLatin1Char('\t')), false);
+        form.reject();
+    }
+
     void closeKeepsStoredValuesAndNextActivationShowsThem()
     {
         PreferenceValues stored;

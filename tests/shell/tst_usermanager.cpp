@@ -204,7 +204,8 @@ private Q_SLOTS:
         QTest::keyClicks(field<QLineEdit>(form, "DBEdit2"), "Copy");
         click(form, "btnNavPost");
         QCOMPARE(prompter.shown.size(), 1);
-        QVERIFY2(prompter.lastMessage().startsWith("error: ") && prompter.lastMessage().contains("Duplicate"),
+        QVERIFY2(prompter.lastMessage().startsWith("error: Login id TQA already exists")
+                     && prompter.lastMessage().contains("Details: Duplicate"),
                  qPrintable(prompter.lastMessage()));
         QCOMPARE(form.users().state(), DatasetState::Insert); // nothing lost
         click(form, "btnNavCancel");
@@ -225,7 +226,9 @@ private Q_SLOTS:
 
         // A change is posted when another row is shown...
         click(form, "rbSuperUser");
-        click(form, "btnClose"); // ...but dropped when the screen closes
+        click(form, "btnClose"); // ...but dropped when the screen closes and the user says No
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown.takeFirst().startsWith(QStringLiteral("ask: Save changes to ")));
         QCOMPARE(column("TQA", "STAT").toInt(), 0);
         form.show();
         QVERIFY(goTo(form, "TQA"));

@@ -292,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(app.locate("APPLN_NO", 101));
 
         click(screen, "btnNavDelete");
-        QCOMPARE(prompter.shown, QStringList{QStringLiteral("confirm: Delete record?")});
+        QCOMPARE(prompter.shown, QStringList{QStringLiteral("confirm: Delete record 101?")});
         QCOMPARE(rowsUnder(101), everyTable(0, 0));
         QCOMPARE(rowsUnder(102), everyTable(1, 1));
         QCOMPARE(app.recordCount(), 1);
@@ -339,11 +339,16 @@ private Q_SLOTS:
         addRow(control<DataGrid>(screen, "grdSemCor"), {{"SL_NO", 1}, {"SEMINAR", "Unsaved"}});
         QCOMPARE(rowsUnder(601), QStringLiteral("stfappln=0 acadprof=2 lang=0 workex=0 refs=0 books=1 semcor=0"));
 
-        if (closeScreen)
+        if (closeScreen) {
+            // Closing asks about the unsaved application; No drops it.
+            prompter.askAnswers = {Prompter::Answer::No};
             screen.reject();
-        else
+            QVERIFY2(prompter.shown.size() == 1, qPrintable(prompter.shown.join('|')));
+            QVERIFY(prompter.shown.first().startsWith(QStringLiteral("ask: Save changes to ")));
+        } else {
             click(screen, "btnNavCancel");
-        QCOMPARE(prompter.shown, QStringList());
+            QCOMPARE(prompter.shown, QStringList());
+        }
         QCOMPARE(rowsUnder(601), everyTable(0, 0));
         QCOMPARE(rowsUnder(101), everyTable(1, 1));
         QCOMPARE(rowsUnder(102), everyTable(1, 1));

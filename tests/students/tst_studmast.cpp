@@ -8,6 +8,7 @@
 #include "students/logic/studmast/StudentProfile.h"
 #include "students/ui/studmast/TfrmStudMast.h"
 #include "widgets/DataGrid.h"
+#include "widgets/LookupCombo.h"
 #include "widgets/PictureBox.h"
 #include "widgets/Prompter.h"
 #include "widgets/RecordNavigator.h"
@@ -152,11 +153,14 @@ private Q_SLOTS:
         QVERIFY(insert->isEnabled() && !save->isEnabled());
 
         insert->click();
-        QCOMPARE(child<QLineEdit>(screen, "edtStudId")->text(), QStringLiteral("5001"));
+        QCOMPARE(child<QLineEdit>(screen, "edtStudId")->text(), QStringLiteral("50/01")); // "####/##"
         QVERIFY(!insert->isEnabled() && save->isEnabled());
         QCOMPARE(counter(), 5001);
         QTest::keyClicks(child<QLineEdit>(screen, "edtName"), QStringLiteral("Ira Newcomer"));
         QTest::keyClicks(child<QLineEdit>(screen, "edtSection"), QStringLiteral("b"));
+        auto *currentClass = child<LookupCombo>(screen, "cmbClass"); // name and class are required
+        currentClass->setCurrentIndex(currentClass->items().indexOfKey(5));
+        Q_EMIT currentClass->activated(currentClass->currentIndex());
         save->click();
         QCOMPARE(prompter.shown, QStringList());
         QCOMPARE(counter(), 5002);
@@ -166,7 +170,7 @@ private Q_SLOTS:
 
         // A second new student, abandoned: no number is used up.
         insert->click();
-        QCOMPARE(child<QLineEdit>(screen, "edtStudId")->text(), QStringLiteral("5002"));
+        QCOMPARE(child<QLineEdit>(screen, "edtStudId")->text(), QStringLiteral("50/02"));
         studentButton(screen, RecordNavigator::Cancel)->click();
         QCOMPARE(counter(), 5002);
 

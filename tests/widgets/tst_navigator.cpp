@@ -116,7 +116,7 @@ private Q_SLOTS:
 
         navigator.button(Nav::Next)->click();
         navigator.button(Nav::Delete)->click(); // No
-        QCOMPARE(prompter.shown, QStringList{"confirm: Delete record?"});
+        QCOMPARE(prompter.shown, QStringList{"confirm: Delete record 2?"}); // the question names the row
         QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM bmast"), 3);
         QCOMPARE(clicked.size(), 1); // only Next ran
 
@@ -143,7 +143,9 @@ private Q_SLOTS:
         banks.setValue("BCODE", 1); // taken
         navigator.button(Nav::Post)->click();
         QCOMPARE(prompter.shown.size(), 1);
-        QVERIFY2(prompter.lastMessage().startsWith("error: Duplicate entry"), qPrintable(prompter.lastMessage()));
+        // The field is named; the server's words follow as details.
+        QVERIFY2(prompter.lastMessage().startsWith("error: BCODE 1 already exists"), qPrintable(prompter.lastMessage()));
+        QVERIFY(prompter.lastMessage().contains("Details: Duplicate entry"));
         QCOMPARE(banks.state(), DatasetState::Insert);
 
         QStringList handled;

@@ -1,5 +1,7 @@
 #include "Dataset.h"
 
+#include "errors/ServerErrorMessages.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -51,6 +53,74 @@ void Dataset::setOrderBy(const QString &orderBy) { m_orderBy = orderBy; }
 void Dataset::setDeferredFields(const QStringList &fields) { m_deferred = fields; }
 void Dataset::setReadOnlyFields(const QStringList &fields) { m_readOnly = fields; }
 void Dataset::setDisplayLabel(const QString &field, const QString &label) { m_labels.insert(field.toLower(), label); }
+void Dataset::setRequiredFields(const QStringList &fields) { m_required = fields; }
+
+void Dataset::setRecordName(const QString &noun, const QString &nameField)
+{
+    m_recordNoun = noun;
+    m_recordNameField = nameField;
+}
+
+QString Dataset::caption(const QString &field) const
+{
+    const QString label = m_labels.value(field.toLower());
+    if (!label.trimmed().isEmpty())
+        return label.trimmed();
+    const int position = fieldIndex(field);
+    return position >= 0 ? m_fieldNames[position] : field;
+}
+
+QString Dataset::describeRow(int row) const
+{
+    QString noun = m_recordNoun.isEmpty() ? QStringLiteral("record") : m_recordNoun;
+    if (row < 0 || row >= recordCount())
+        return noun;
+    QStringList parts{noun};
+    for (int key : keyIndexes()) {
+        const QString value = m_rows[row][key].toString();
+        if (!value.isEmpty())
+            parts << value;
+    }
+    if (!m_recordNameField.isEmpty()) {
+        const QString name = valueAt(row, m_recordNameField).toString().trimmed();
+        if (!name.isEmpty())
+            parts << name;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QSqlField Dataset::column(const QString &field) const
+{
+    return m_tableRecord.field(field);
+}
+
+bool Dataset::checkRequired(bool keys, QString *error) const
+{
+    QStringList required;
+    if (keys) {
+        for (const QString &key : m_primaryKey) {
+            const QSqlField definition = m_tableRecord.field(key);
+            if (definition.isValid() && !definition.isAutoValue())
+                required << key;
+        }
+    } else {
+        required = m_required;
+    }
+    for (const QString &field : std::as_const(required)) {
+        const QVariant stored = value(field);
+        if (stored.isNull() || stored.toString().trimmed().isEmpty()) {
+            *error = caption(field) + QStringLiteral(" is required");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Dataset::serverFailure(const QSqlError &error) const
+{
+    return ServerErrorMessages::explain(error, [this](const QString &field) { return caption(field); }, m_primaryKey)
+        .text();
+}
 
 void Dataset::setMaster(Dataset *master, const QList<QPair<QString, QString>> &detailToMaster)
 {
@@ -205,6 +275,8 @@ bool Dataset::loadLookups()
 
 bool Dataset::readPrimaryKey()
 {
+    if (!m_table.isEmpty() && m_tableRecord.isEmpty())
+        m_tableRecord = m_db.record(m_table);
     if (m_table.isEmpty() || !m_primaryKey.isEmpty())
         return true;
     const QSqlIndex index = m_db.primaryIndex(m_table);
@@ -508,8 +580,12 @@ bool Dataset::post()
 {
     if (!isEditing())
         return true;
+    // Fields the user must fill are checked before the rules run (a rule
+    // may move a counter); key fields after them (a rule may fill one).
     QString error;
-    if (beforePost && !beforePost(*this, &error)) {
+    const bool ready = checkRequired(false, &error) && (!beforePost || beforePost(*this, &error))
+                       && checkRequired(true, &error);
+    if (!ready) {
         fail(error);
         if (onError && !error.isEmpty())
             onError(error);
@@ -560,7 +636,7 @@ bool Dataset::post()
     for (const QVariant &value : std::as_const(values))
         query.addBindValue(value);
     if (!query.exec()) {
-        const QString message = serverMessage(query.lastError());
+        const QString message = serverFailure(query.lastError());
         fail(message);
         if (onError)
             onError(message);
@@ -632,7 +708,7 @@ bool Dataset::remove()
     for (int key : keys)
         query.addBindValue(m_rows[m_current][key]);
     if (!query.exec()) {
-        const QString message = serverMessage(query.lastError());
+        const QString message = serverFailure(query.lastError());
         fail(message);
         if (onError)
             onError(message);

@@ -5,6 +5,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -67,6 +70,21 @@ public:
                         const QString &lookupKey, const QString &lookupResult);
     void addCalculatedField(const QString &name, std::function<QVariant(const Dataset &)> compute);
     void setDisplayLabel(const QString &field, const QString &label);
+    // How the field is called on screen: its label, else its name. Messages
+    // about a field use it ("Name is required").
+    QString caption(const QString &field) const;
+    // Fields a row cannot be saved without; a post with one of them empty is
+    // refused, naming the field. Key fields the server does not number are
+    // always required.
+    void setRequiredFields(const QStringList &fields);
+    // What one row is called in questions and messages ("Student 201 RAVI
+    // KUMAR"): the noun, the key and, when given, the value of nameField.
+    void setRecordName(const QString &noun, const QString &nameField = {});
+    QString describeRow(int row) const;
+    QString describeCurrent() const { return describeRow(m_current); }
+    // The table's definition of a stored field (type, length, precision);
+    // invalid for fields of queries and for lookup and calculated fields.
+    QSqlField column(const QString &field) const;
     // Fields the grid may not edit (lookup and calculated fields never are).
     void setReadOnlyFields(const QStringList &fields);
 
@@ -168,6 +186,8 @@ private:
     FieldKind kindOf(int index) const { return m_kinds[index]; }
     void rebuildFields(const QStringList &storedNames);
     bool readPrimaryKey();
+    bool checkRequired(bool keys, QString *error) const;
+    QString serverFailure(const QSqlError &error) const;
 
     QSqlDatabase m_db;
     QString m_table;
@@ -183,6 +203,10 @@ private:
     QList<QPair<QString, Lookup>> m_lookups;
     QList<QPair<QString, std::function<QVariant(const Dataset &)>>> m_calculated;
     QHash<QString, QString> m_labels;
+    QStringList m_required;
+    QString m_recordNoun;
+    QString m_recordNameField;
+    QSqlRecord m_tableRecord;           // the table's columns, read on open
 
     QStringList m_fieldNames;           // stored, deferred, lookup, calculated
     QVector<FieldKind> m_kinds;

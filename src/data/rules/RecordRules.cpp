@@ -75,6 +75,15 @@ void addAgeFields(Dataset &dataset, bool withRoundedAge)
 
 void installStudentRules(Dataset &students, const AppSettings &settings)
 {
+    // A student is known by name and class; without them the row is refused
+    // before anything (the counter included) moves.
+    students.setDisplayLabel(QStringLiteral("NAME"), QStringLiteral("Name"));
+    students.setDisplayLabel(QStringLiteral("CLCODE"), QStringLiteral("Class"));
+    students.setDisplayLabel(QStringLiteral("STUDID"), QStringLiteral("Student number"));
+    students.setDisplayLabel(QStringLiteral("ADMNO"), QStringLiteral("Admission number"));
+    students.setRequiredFields({QStringLiteral("NAME"), QStringLiteral("CLCODE")});
+    students.setRecordName(QStringLiteral("Student"), QStringLiteral("NAME"));
+
     // The number given to the pending new row; the counter moves on only
     // when that row is saved, so a cancelled student leaves no gap.
     auto pending = std::make_shared<int>(0);

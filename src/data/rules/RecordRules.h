@@ -36,7 +36,8 @@ inline constexpr const char *InvalidDateMessage = "Invalid Value for date";
 // The student register: a new student takes the next number from this
 // computer's counter (laststid), which moves on only when the student is
 // saved; a new student starts with -1 terms paid; a date of birth may not lie
-// in the future; the age text `cage` is computed for every row.
+// in the future; the age text `cage` is computed for every row; name and
+// class are required.
 void installStudentRules(Dataset &students, const AppSettings &settings);
 
 // The date-of-birth check alone (the admission registers use it too).

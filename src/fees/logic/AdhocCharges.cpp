@@ -69,6 +69,7 @@ AdhocCharges::AdhocCharges(QSqlDatabase db) : m_db(db), m_charges(std::make_uniq
     ds.addLookupField(QStringLiteral("Head"), QStringLiteral("ac_no"), QStringLiteral("ac_master"),
                       QStringLiteral("AC_NO"), QStringLiteral("AC_NAME"));
     ds.setReadOnlyFields({QStringLiteral("slno"), QStringLiteral("paid"), QStringLiteral("mr_no")});
+    ds.setRecordName(QStringLiteral("Ad-hoc charge"), QStringLiteral("Name"));
     ds.setDisplayLabel(QStringLiteral("dt"), QStringLiteral("Date"));
     ds.setDisplayLabel(QStringLiteral("studid"), QStringLiteral("STUDID"));
     ds.setDisplayLabel(QStringLiteral("amount"), QStringLiteral("Amount"));

@@ -1,12 +1,14 @@
 #include "fees/logic/BouncedCheque.h"
 
+#include "fees/logic/FeeSession.h"
 #include "fees/logic/FeeSql.h"
 
 #include <QSqlQuery>
 
 namespace edvora {
 
-BouncedCheque::BouncedCheque(QSqlDatabase db) : m_db(db), m_found(std::make_unique<Dataset>(db))
+BouncedCheque::BouncedCheque(QSqlDatabase db, FeeSession *session)
+    : m_db(db), m_session(session), m_found(std::make_unique<Dataset>(db))
 {
     m_found->setQuery(QStringLiteral(
         "select studmast.NAME,studmast.FNAME,CLCAPTION,studmast.SECTION,bmast.DESCR bank,BRANCH, CHQ_NO,CHQ_AMT,"
@@ -21,6 +23,8 @@ BouncedCheque::~BouncedCheque() = default;
 
 bool BouncedCheque::search(const QString &chequeNo, const QVariant &bankCode, QString *error)
 {
+    m_chequeNo = chequeNo;
+    m_bank = bankCode;
     m_found->bindValue(QStringLiteral(":chq_no"), chequeNo);
     m_found->bindValue(QStringLiteral(":bcode"),
                        bankCode.toString().trimmed().isEmpty() ? QVariant(QMetaType::fromType<int>()) : bankCode);
@@ -74,6 +78,8 @@ BouncedCheque::Outcome BouncedCheque::cancelFees(const std::function<bool(const 
         if (!transaction.commit(error, cancelled))
             return Outcome::Failed;
     }
+    if (m_session)
+        m_session->dropCheque(m_chequeNo, m_bank.toInt());
     return Outcome::Cancelled;
 }
 

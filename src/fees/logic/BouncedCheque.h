@@ -9,6 +9,8 @@
 
 namespace edvora {
 
+class FeeSession;
+
 // A cheque returned unpaid: every receipt paid with it is cancelled at once
 // (ADHOC 2; the receipt keeps its data and lines) and each student's
 // terms-paid counter is put back by the receipt's NOTERM. Ad-hoc charges
@@ -22,7 +24,8 @@ public:
     static constexpr char NotPossibleMessage[] = "Auto cancellation not possible. Cancel Manually .";
     static constexpr char ConfirmQuestion[] = "Want to cancel all fees ?";
 
-    explicit BouncedCheque(QSqlDatabase db);
+    // With a session, cancelling ends the session's carry-over of this cheque.
+    explicit BouncedCheque(QSqlDatabase db, FeeSession *session = nullptr);
     ~BouncedCheque();
 
     // The receipts found, newest first, with the columns NAME, FNAME,
@@ -46,6 +49,9 @@ public:
 
 private:
     QSqlDatabase m_db;
+    FeeSession *m_session;
+    QString m_chequeNo;
+    QVariant m_bank;
     std::unique_ptr<Dataset> m_found;
 };
 

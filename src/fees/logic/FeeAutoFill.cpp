@@ -152,8 +152,8 @@ bool FeeAutoFill::run(QString *error)
         if (money(*fine) > 0 && !addLine(m_tables.lateFeeCode(), money(*fine)))
             return false;
 
-        // 6. The cheque amount of a new receipt.
-        if (inserting && session.bal_fee <= 0) {
+        // 6. The cheque amount of a new receipt (a cash receipt has no cheque).
+        if (inserting && session.bal_fee <= 0 && feesql::whole(fee.value(QStringLiteral("CASH"))) == 0) {
             double sum = 0;
             if (!m_tables.linesTotal(&sum, error))
                 return false;

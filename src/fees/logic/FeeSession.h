@@ -34,6 +34,10 @@ public:
 
     bool carriesCheque() const { return bal_fee > 0; }
 
+    // A bounced cheque pays for nothing more: when it is the carried one,
+    // the carry-over ends.
+    void dropCheque(const QString &chequeNo, int bank);
+
     // The program's one session (the fee screen's); tests make their own.
     static FeeSession &shared();
 };

@@ -48,7 +48,9 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     fee.addCalculatedField(QStringLiteral("tot_amt"), [](const Dataset &ds) {
         return QVariant(money(ds.value(QStringLiteral("FEE_AMT"))) + money(ds.value(QStringLiteral("LATE_FEE"))));
     });
+    fee.setRecordName(QStringLiteral("Receipt"), QStringLiteral("studname"));
     fee.afterInsert = [this](Dataset &ds) { newReceipt(ds); };
+    connect(&fee, &Dataset::fieldChanged, this, &ReceiptTables::receiptFieldChanged);
     fee.beforePost = [this](Dataset &, QString *error) {
         return !m_fee->m_saving || m_fee->m_saving->prepare(error);
     };
@@ -60,6 +62,7 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     lines.setOrderBy(QStringLiteral("AC_NO, SLNO"));
     lines.addLookupField(QStringLiteral("AC_NAME"), QStringLiteral("AC_NO"), QStringLiteral("ac_master"),
                          QStringLiteral("AC_NO"), QStringLiteral("AC_NAME"));
+    lines.setRecordName(QStringLiteral("Line"), QStringLiteral("AC_NAME"));
     lines.setReadOnlyFields({QStringLiteral("AC_AMT"), QStringLiteral("SLNO"), QStringLiteral("MR_NO")});
     connect(&lines, &Dataset::fieldChanged, this, &ReceiptTables::lineAmountChanged);
     connect(&lines, &Dataset::posted, this, &ReceiptTables::lineStoredOrDeleted);
@@ -213,6 +216,19 @@ void ReceiptTables::reloadLines()
 {
     if (m_detail->isActive())
         m_detail->refresh();
+}
+
+void ReceiptTables::receiptFieldChanged(const QString &field)
+{
+    // A receipt paid in cash names no cheque: a carried or typed cheque
+    // would otherwise be stored with it and found under that cheque later.
+    if (field.compare(QStringLiteral("CASH"), Qt::CaseInsensitive) != 0 || feesql::whole(m_fee->value(field)) == 0)
+        return;
+    for (const char *cheque : {"CHQ_NO", "CHQ_AMT", "DRAWN_ON", "BRANCH"}) {
+        const QString name = QString::fromLatin1(cheque);
+        if (!m_fee->value(name).isNull())
+            m_fee->setValue(name, QVariant());
+    }
 }
 
 void ReceiptTables::lineAmountChanged(const QString &field)

@@ -52,7 +52,8 @@ private:
 //  - setting a line's AC_AMT sets its AC_AMTPAID; after every stored or
 //    deleted line the receipt's FEE_AMT becomes the sum of AC_AMTPAID over
 //    its lines (a stored receipt is updated at once);
-//  - the "Additional fee collection" box.
+//  - the "Additional fee collection" box;
+//  - a receipt paid in cash keeps no cheque number, bank, branch or amount.
 //
 // Lines of a receipt being entered are stored under its temporary number.
 // Such lines never belong to a receipt row until the save moves them, and
@@ -110,6 +111,7 @@ public:
 
 private:
     void newReceipt(Dataset &fee);
+    void receiptFieldChanged(const QString &field);
     void lineAmountChanged(const QString &field);
     void lineStoredOrDeleted();
 

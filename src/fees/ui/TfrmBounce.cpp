@@ -1,6 +1,7 @@
 #include "fees/ui/TfrmBounce.h"
 
 #include "fees/logic/BouncedCheque.h"
+#include "fees/logic/FeeSession.h"
 #include "fees/ui/FeeScreenParts.h"
 #include "module/TMyData.h"
 #include "widgets/DataGrid.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace edvora {
@@ -24,6 +27,8 @@ TfrmBounce::TfrmBounce(TMyData &data, QWidget *parent) : ScreenDialog(parent), m
     setWindowTitle(QStringLiteral("Bounced cheque"));
 
     m_chequeNo = named(new QLineEdit(this), "edtChqNo");
+    // Each search is for another cheque: what is typed replaces the last number.
+    m_chequeNo->installEventFilter(this);
     m_bank = named(new LookupCombo(this), "cmbBank");
     auto *search = feeui::pushButton(this, "btnSearch", QStringLiteral("&Search"));
     auto *cancel = feeui::pushButton(this, "btnCancelFees", QStringLiteral("Cancel fees"));
@@ -77,7 +82,7 @@ TfrmBounce::~TfrmBounce()
 void TfrmBounce::activate()
 {
     m_active = true;
-    m_cheque = std::make_unique<BouncedCheque>(m_data.myconn());
+    m_cheque = std::make_unique<BouncedCheque>(m_data.myconn(), &FeeSession::shared());
     m_found->setDataset(&m_cheque->receipts());
     QString error;
     if (!m_bank->setQuery(m_data.myconn(), QStringLiteral("SELECT BCODE, DESCR FROM bmast ORDER BY DESCR"), &error))
@@ -98,8 +103,25 @@ void TfrmBounce::search()
     if (!m_cheque)
         return;
     QString error;
-    if (!m_cheque->search(m_chequeNo->text().trimmed(), m_bank->key(), &error))
+    if (!m_cheque->search(m_chequeNo->text().trimmed(), m_bank->key(), &error)) {
         feeui::showError(this, error);
+        return;
+    }
+    if (m_cheque->receipts().isEmpty()) {
+        const QString bank = m_bank->currentIndex() >= 0 ? m_bank->currentText() : QString();
+        Prompter::current().information(
+            this, bank.isEmpty() ? QStringLiteral("Choose the bank of cheque %1").arg(m_chequeNo->text().trimmed())
+                                 : QStringLiteral("No receipt was paid with cheque %1 of %2")
+                                       .arg(m_chequeNo->text().trimmed(), bank));
+    }
+    m_chequeNo->selectAll();
+}
+
+bool TfrmBounce::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chequeNo && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_chequeNo, &QLineEdit::selectAll);
+    return ScreenDialog::eventFilter(watched, event);
 }
 
 void TfrmBounce::cancelFees()

@@ -32,6 +32,7 @@ public Q_SLOTS:
 protected:
     void activate() override;
     void deactivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TMyData &m_data;

@@ -130,7 +130,30 @@ TfrmFee::TfrmFee(TMyData &data, QWidget *parent) : ScreenDialog(parent), m_data(
     connect(preview, &QPushButton::clicked, this, &TfrmFee::previewReceipt);
     connect(print, &QPushButton::clicked, this, &TfrmFee::printReceipt);
     m_find->setLocate([this](const QVariant &key) { return m_tables && m_tables->showReceipt(key.toString()); });
-    resize(760, 680);
+    setKeyboardFlow(save);
+    // Fits a 1366 x 768 display with a taskbar.
+    resize(760, 640);
+}
+
+// Tab goes the way a receipt is taken: the student, the terms, "&Auto", the
+// lines, how it is paid, Save; the rest of the screen after that.
+void TfrmFee::setKeyboardFlow(QWidget *save)
+{
+    const QList<QWidget *> flow{findChild<QWidget *>(QStringLiteral("edtStudId")),
+                                m_admNo,
+                                m_name,
+                                findChild<QWidget *>(QStringLiteral("spnNoterm")),
+                                m_auto,
+                                m_lines,
+                                m_cash,
+                                m_bank,
+                                m_branch,
+                                findChild<QWidget *>(QStringLiteral("edtChqAmt")),
+                                m_chequeNo,
+                                save};
+    for (int i = 1; i < flow.size(); ++i)
+        QWidget::setTabOrder(flow[i - 1], flow[i]);
+    m_auto->setFocusPolicy(Qt::StrongFocus);
 }
 
 TfrmFee::~TfrmFee()
@@ -154,6 +177,8 @@ QWidget *TfrmFee::buildHeader()
     studId->setValidator(new QIntValidator(0, 2147483647, studId));
     m_admNo = named(new LookupCombo(box), "cmbAdmNo");
     m_name = named(new LookupCombo(box), "cmbStudName");
+    // Hundreds of names: alphabetical, and found by typing part of one.
+    m_name->setSearchable(true);
     auto *history = named(new QToolButton(box), "btnPaymentHistory");
     history->setText(QStringLiteral("i"));
     history->setToolTip(QStringLiteral("Payment history"));
@@ -198,6 +223,7 @@ QWidget *TfrmFee::buildHeader()
     m_binder->bind(lateFee, QStringLiteral("LATE_FEE"));
 
     connect(history, &QToolButton::clicked, this, &TfrmFee::showPaymentHistory);
+    connect(studId, &QLineEdit::editingFinished, this, [this, studId] { studentNumberLeft(studId->text()); });
     return box;
 }
 
@@ -459,6 +485,15 @@ void TfrmFee::showChequeDetails()
         return;
     }
     TfrmPreview::showLines(lines);
+}
+
+void TfrmFee::studentNumberLeft(const QString &typed)
+{
+    // A number that is no student on the roll is said at once, not at Save.
+    const QString number = typed.trimmed();
+    if (!m_tables || number.isEmpty() || m_name->items().indexOfKey(number) >= 0)
+        return;
+    showError(this, QStringLiteral("There is no student with Stud Id %1 on the roll").arg(number));
 }
 
 void TfrmFee::chequeNumberLeft()

@@ -57,6 +57,8 @@ private:
     void additionalCollectionClicked(bool ticked);
     bool navigatorAction(int button);
     void showReceiptState();
+    void setKeyboardFlow(QWidget *save);
+    void studentNumberLeft(const QString &typed);
 
     TMyData &m_data;
     std::unique_ptr<ReceiptTables> m_tables;

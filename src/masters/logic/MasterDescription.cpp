@@ -110,7 +110,13 @@ MasterDescription classMaster()
                        return calculateMonthlyFees(*open.get(QStringLiteral("ClMast1")),
                                                    *open.get(QStringLiteral("tbfeematrix1")),
                                                    *open.get(QStringLiteral("tbAcMaster")));
-                   }}};
+                   },
+                   [](const MasterDatasets &open) {
+                       return calculateQuestion(*open.get(QStringLiteral("ClMast1")),
+                                                *open.get(QStringLiteral("tbfeematrix1")),
+                                                *open.get(QStringLiteral("tbAcMaster")));
+                   },
+                   QStringLiteral("Every class already has this monthly fee")}};
     return d;
 }
 
@@ -125,7 +131,7 @@ MasterDescription subjectMaster()
     MasterDescription d = codeAndName(
         QStringLiteral("mnuSubjectMaster"), QStringLiteral("frmSubMast"), QStringLiteral("Subject Master"), subjects,
         {text(QStringLiteral("Subject ID"), QStringLiteral("SID")), text(QStringLiteral("Description"), QStringLiteral("Descr"))},
-        {column(QStringLiteral("SID")), column(QStringLiteral("Descr"))});
+        {column(QStringLiteral("SID"), QStringLiteral("Subject ID")), column(QStringLiteral("Descr"), QStringLiteral("Description"))});
     d.navigator = NavMoves | NavDelete;
     return d;
 }
@@ -155,8 +161,11 @@ MasterDescription bankAndBranch()
     d.menuItem = QStringLiteral("mnuBankAndBranch");
     d.objectName = QStringLiteral("frmBankBranch");
     d.caption = QStringLiteral("Bank and Branch List");
-    d.datasets = {table(QStringLiteral("tbBmast"), QStringLiteral("bmast"), QStringLiteral("BCODE")),
-                  table(QStringLiteral("tbBrmast"), QStringLiteral("brmast"), QStringLiteral("BCODE"))};
+    MasterDataset banks = table(QStringLiteral("tbBmast"), QStringLiteral("bmast"), QStringLiteral("BCODE"));
+    banks.noun = QStringLiteral("Bank");
+    MasterDataset branches = table(QStringLiteral("tbBrmast"), QStringLiteral("brmast"), QStringLiteral("BCODE"));
+    branches.noun = QStringLiteral("Branch");
+    d.datasets = {banks, branches};
     d.grids = {grid(QStringLiteral("grdBanks"),
                     {column(QStringLiteral("BCODE"), QStringLiteral("Bank Code")), column(QStringLiteral("DESCR"), QStringLiteral("Bank Name"))},
                     QStringLiteral("tbBmast")),
@@ -222,12 +231,12 @@ QList<MasterDescription> buildDescriptions()
     all << codeAndName(QStringLiteral("mnuDepartmentMaster"), QStringLiteral("frmDepMast"), QStringLiteral("Department Master"),
                        table(QStringLiteral("DepMast"), QStringLiteral("depmast"), QStringLiteral("DCODE")),
                        {text(QStringLiteral("SlNo"), QStringLiteral("DCode")), text(QStringLiteral("Department"), QStringLiteral("DESCR"))},
-                       {column(QStringLiteral("DCODE"), QStringLiteral("SlNo")), column(QStringLiteral("DESCR"))});
+                       {column(QStringLiteral("DCODE"), QStringLiteral("SlNo")), column(QStringLiteral("DESCR"), QStringLiteral("Department"))});
 
     all << codeAndName(QStringLiteral("mnuDesignationMaster"), QStringLiteral("frmDsgMast"), QStringLiteral("Designation Master"),
                        table(QStringLiteral("tbDsgmast"), QStringLiteral("dsgmast"), QStringLiteral("DCODE")),
                        {text(QStringLiteral("SlNo"), QStringLiteral("DCode")), text(QStringLiteral("Designation"), QStringLiteral("DESCR"))},
-                       {column(QStringLiteral("DCODE"), QStringLiteral("SlNo")), column(QStringLiteral("DESCR"))});
+                       {column(QStringLiteral("DCODE"), QStringLiteral("SlNo")), column(QStringLiteral("DESCR"), QStringLiteral("Designation"))});
 
     all << subjectMaster();
 
@@ -244,7 +253,7 @@ QList<MasterDescription> buildDescriptions()
     MasterDescription documents = gridOnly(
         QStringLiteral("mnuDocumentTypes"), QStringLiteral("frmDocType"), QStringLiteral("Document types"),
         table(QStringLiteral("tbDoc_type"), QStringLiteral("doc_type"), QStringLiteral("doc_code")),
-        {column(QStringLiteral("doc_code")), column(QStringLiteral("doc_descr"))});
+        {column(QStringLiteral("doc_code"), QStringLiteral("Code")), column(QStringLiteral("doc_descr"), QStringLiteral("Document"))});
     // Edited in the grid alone: Insert adds a row, leaving a row saves it.
     documents.navigator = 0;
     documents.closeButton = false;
@@ -253,7 +262,7 @@ QList<MasterDescription> buildDescriptions()
     MasterDataset relations = table(QStringLiteral("tbRelmast"), QStringLiteral("relmast"), QStringLiteral("relcode"));
     relations.readOnly = {QStringLiteral("relcode")};
     all << gridOnly(QStringLiteral("mnuRelations"), QStringLiteral("frmRelMast"), QStringLiteral("Relations"), relations,
-                    {column(QStringLiteral("relcode")), column(QStringLiteral("relinfo"))});
+                    {column(QStringLiteral("relcode"), QStringLiteral("Code")), column(QStringLiteral("relinfo"), QStringLiteral("Relation"))});
 
     MasterDataset companies = table(QStringLiteral("tbComp"), QStringLiteral("compmast"), QStringLiteral("cmp_id"));
     companies.readOnly = {QStringLiteral("cmp_id")};
@@ -264,7 +273,7 @@ QList<MasterDescription> buildDescriptions()
     MasterDataset handicaps = table(QStringLiteral("tbHandicap"), QStringLiteral("edvora_handicap"), QStringLiteral("id"));
     handicaps.readOnly = {QStringLiteral("id")};
     all << gridOnly(QStringLiteral("mnuHandicapTypes"), QStringLiteral("frmHandicap"), QStringLiteral(" Handicap types  "),
-                    handicaps, {column(QStringLiteral("id")), column(QStringLiteral("descr"))});
+                    handicaps, {column(QStringLiteral("id"), QStringLiteral("Code")), column(QStringLiteral("descr"), QStringLiteral("Handicap"))});
 
     MasterDescription locations = gridOnly(
         QStringLiteral("mnuLocationMaster"), QStringLiteral("frmLocMast"), QStringLiteral("Locations"),

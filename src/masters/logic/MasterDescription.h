@@ -46,6 +46,9 @@ struct MasterDataset {
     // A condition in force only while the screen is open; the dataset's own
     // condition is put back when the screen closes.
     QString filterWhileOpen;
+    // What one row is called in questions ("Bank"); by default the screen's
+    // caption for its main table.
+    QString noun;
 };
 
 enum class FieldKind {
@@ -100,6 +103,11 @@ struct MasterCommand {
     QString hint;
     QString objectName;
     std::function<bool(const MasterDatasets &)> run;
+    // A command that changes many rows asks first; this gives the question
+    // (naming what changes), or an empty text when nothing would change.
+    std::function<QString(const MasterDatasets &)> question;
+    // Said instead when nothing would change.
+    QString nothingToDo;
 };
 
 // The record buttons, as the record navigator numbers them.

@@ -56,4 +56,27 @@ bool calculateMonthlyFees(Dataset &classes, const Dataset &feeMatrix, const Data
     return true;
 }
 
+int classesChanging(const Dataset &classes, double fee)
+{
+    int changing = 0;
+    for (int row = 0; row < classes.recordCount(); ++row) {
+        const QVariant stored = classes.valueAt(row, QStringLiteral("MFEE"));
+        if (stored.isNull() || qRound64(stored.toDouble() * 100) != qRound64(fee * 100))
+            ++changing;
+    }
+    return changing;
+}
+
+QString calculateQuestion(const Dataset &classes, const Dataset &feeMatrix, const Dataset &heads)
+{
+    const double fee = compulsoryTermFee(feeMatrix, heads);
+    const int changing = classesChanging(classes, fee);
+    if (changing == 0)
+        return {};
+    return QStringLiteral("Set the monthly fee of %1 %2 to %3?")
+        .arg(changing)
+        .arg(changing == 1 ? QStringLiteral("class") : QStringLiteral("classes"))
+        .arg(QString::number(fee, 'f', 2));
+}
+
 } // namespace edvora::masters

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace edvora {
 
 class Dataset;
@@ -18,6 +20,12 @@ double compulsoryTermFee(const Dataset &feeMatrix, const Dataset &heads);
 // be posted (its reason in classes.lastError()); the classes before it keep
 // their new fee.
 bool calculateMonthlyFees(Dataset &classes, const Dataset &feeMatrix, const Dataset &heads);
+
+// How many classes calculateMonthlyFees() would change.
+int classesChanging(const Dataset &classes, double fee);
+// The question asked before it runs, naming how many classes change and to
+// what; empty when no class would change.
+QString calculateQuestion(const Dataset &classes, const Dataset &feeMatrix, const Dataset &heads);
 
 } // namespace masters
 } // namespace edvora

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace edvora {
@@ -180,9 +181,22 @@ void TfrmMaster::build()
         button->setObjectName(command.objectName);
         button->setToolTip(command.hint);
         const auto run = command.run;
-        connect(button, &QPushButton::clicked, this, [this, run] {
-            if (m_main && m_main->isActive())
-                runReported(m_main, this, [this, run] { return run(m_datasets); });
+        const auto question = command.question;
+        const QString nothingToDo = command.nothingToDo;
+        connect(button, &QPushButton::clicked, this, [this, run, question, nothingToDo] {
+            if (!m_main || !m_main->isActive())
+                return;
+            if (question) {
+                // Changes to many rows are asked for, naming what changes.
+                const QString asked = question(m_datasets);
+                if (asked.isEmpty()) {
+                    Prompter::current().information(this, nothingToDo);
+                    return;
+                }
+                if (!Prompter::current().confirm(this, asked))
+                    return;
+            }
+            runReported(m_main, this, [this, run] { return run(m_datasets); });
         });
         buttons->addWidget(button);
     }
@@ -250,6 +264,7 @@ void TfrmMaster::makeDatasets()
         m_ordered << ds;
     }
     m_main = m_ordered.value(0);
+    nameFields();
 
     m_binder->setDataset(m_main);
     for (int i = 0; i < m_grids.size(); ++i) {
@@ -258,6 +273,30 @@ void TfrmMaster::makeDatasets()
     }
     if (m_main)
         m_mainState = connect(m_main, &Dataset::stateChanged, this, &TfrmMaster::updateNewSave);
+}
+
+// Messages about a field use its caption on this screen ("Code is
+// required"), and questions name the record ("Delete Class 5?").
+void TfrmMaster::nameFields()
+{
+    for (const MasterField &field : std::as_const(m_description.fields))
+        if (!field.caption.trimmed().isEmpty())
+            m_main->setDisplayLabel(field.field, field.caption.trimmed());
+    for (const MasterGrid &grid : std::as_const(m_description.grids)) {
+        Dataset *ds = grid.dataset.isEmpty() ? m_main : m_datasets.get(grid.dataset);
+        for (const MasterGridColumn &column : grid.columns)
+            if (ds && !column.title.trimmed().isEmpty() && ds->caption(column.field) == column.field)
+                ds->setDisplayLabel(column.field, column.title.trimmed());
+    }
+    for (const MasterDataset &spec : std::as_const(m_description.datasets)) {
+        QString noun = spec.noun;
+        if (noun.isEmpty() && m_datasets.get(spec.name) == m_main) {
+            noun = m_description.caption.trimmed();
+            noun.remove(QRegularExpression(QStringLiteral("\\s*Master$")));
+        }
+        if (!noun.isEmpty())
+            m_datasets.get(spec.name)->setRecordName(noun);
+    }
 }
 
 void TfrmMaster::activate()

@@ -42,6 +42,7 @@ protected:
 private:
     void build();
     void makeDatasets();
+    void nameFields();
     Dataset *mainDataset() const { return m_main; }
     void updateNewSave();
     void followFocus(QWidget *now);

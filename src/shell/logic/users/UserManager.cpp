@@ -24,6 +24,10 @@ UserAccounts::UserAccounts(QSqlDatabase db) : m_db(db), m_roles(db), m_users(db)
 
     m_users.setObjectName(QStringLiteral("usertb1"));
     m_users.setTable(QStringLiteral("usertb"));
+    // Messages name the fields as the screen shows them ("Login id CLERK already exists").
+    m_users.setDisplayLabel(QStringLiteral("UID"), QStringLiteral("Login id"));
+    m_users.setDisplayLabel(QStringLiteral("UNAME"), QStringLiteral("User name"));
+    m_users.setRecordName(QStringLiteral("User"), QStringLiteral("UNAME"));
     m_users.setOrderBy(QStringLiteral("UID"));
     // Only the password statement touches the digest.
     m_users.setDeferredFields({QStringLiteral("PASSWD")});

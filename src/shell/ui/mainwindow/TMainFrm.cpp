@@ -7,12 +7,15 @@
 #include "shell/logic/mainwindow/MainMenu.h"
 #include "settings/Preferences.h"
 #include "widgets/Prompter.h"
+#include "widgets/StatusLine.h"
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -87,6 +90,22 @@ void TMainFrm::buildStatusBar()
         bar->addWidget(panel, i == 2 ? 1 : 0);
         m_panels << panel;
     }
+    // What a screen last did ("Saved Student 201 ...").
+    auto *message = new QLabel(bar);
+    message->setObjectName(QStringLiteral("StatusMessage"));
+    message->setFrameShape(QFrame::Panel);
+    message->setFrameShadow(QFrame::Sunken);
+    message->setMinimumWidth(320);
+    bar->addPermanentWidget(message);
+    connect(&StatusLine::shared(), &StatusLine::messageShown, message, &QLabel::setText);
+}
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    if (const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(shown->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    QMainWindow::showEvent(event);
 }
 
 void TMainFrm::applyUserType(int stat)

@@ -66,6 +66,8 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    // Fills the screen's free area (without a window manager no one else will).
+    void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -45,6 +45,8 @@ TfrmPreferences::TfrmPreferences(QWidget *parent, Preferences preferences)
     m_footer = named(new QPlainTextEdit(this), "mmPageFooter");
     for (QPlainTextEdit *memo : {m_header, m_footer}) {
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // Tab moves on to the next field; Enter starts a new line.
+        memo->setTabChangesFocus(true);
         memo->setFixedHeight(64);
     }
     m_ageCutOff = named(new QDateEdit(this), "dtpAgeCutOff");

@@ -1,5 +1,7 @@
 #include "TfrmLogin.h"
 
+#include <QEvent>
+
 #include "shell/logic/startup/Authenticator.h"
 #include "widgets/Prompter.h"
 #include "widgets/UpperCaseValidator.h"
@@ -110,6 +112,16 @@ void TfrmLogin::showEvent(QShowEvent *event)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(event);
+}
+
+void TfrmLogin::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isPasswordPanelShown()) {
+        m_newPassword->clear();
+        m_confirmPassword->clear();
+        setPasswordPanelShown(false);
+    }
+    QDialog::changeEvent(event);
 }
 
 void TfrmLogin::login()

@@ -35,6 +35,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Every activation of the window starts from the login form.
+    void changeEvent(QEvent *event) override;
 
 private:
     void login();

@@ -246,6 +246,7 @@ QWidget *TfrmAdmStudMast::buildStudentTab()
     auto *photoColumn = new QVBoxLayout;
     photoColumn->addWidget(new QLabel(QStringLiteral("Photograph"), page));
     photoColumn->addWidget(m_photo, 1);
+    photoColumn->addWidget(m_photo->makeButtons(page));
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);

@@ -287,6 +287,7 @@ DocumentsTab buildDocumentsTab(FieldBinder *binder, Dataset &documents, Dataset 
     auto *scanColumn = new QVBoxLayout;
     scanColumn->addWidget(new QLabel(QStringLiteral("Scanned copy"), page));
     scanColumn->addWidget(tab.scan, 1);
+    scanColumn->addWidget(tab.scan->makeButtons(page));
 
     auto *body = new QHBoxLayout;
     body->addLayout(listColumn, 1);

@@ -259,6 +259,7 @@ QWidget *TfrmStfAppln::buildPersonalTab()
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Photo")));
     right->addWidget(m_photo, 1);
+    right->addWidget(m_photo->makeButtons(nullptr));
     right->addWidget(group(QStringLiteral(" Family Details "), family));
 
     auto *page = new QWidget;
@@ -271,9 +272,13 @@ QWidget *TfrmStfAppln::buildPersonalTab()
 QWidget *TfrmStfAppln::buildAcademicTab()
 {
     const QList<DataGrid::Column> qualifications{
-        column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40), column(QStringLiteral("QUALFN")),
-        column(QStringLiteral("SUBJ")), column(QStringLiteral("INSTITUTE"), {}, 200),
-        column(QStringLiteral("YEAR")), column(QStringLiteral("MARKS")), column(QStringLiteral("DIVN"))};
+        column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
+        column(QStringLiteral("QUALFN"), QStringLiteral("Qualification")),
+        column(QStringLiteral("SUBJ"), QStringLiteral("Subject")),
+        column(QStringLiteral("INSTITUTE"), QStringLiteral("Institute"), 200),
+        column(QStringLiteral("YEAR"), QStringLiteral("Year")),
+        column(QStringLiteral("MARKS"), QStringLiteral("Marks")),
+        column(QStringLiteral("DIVN"), QStringLiteral("Division"))};
 
     auto *memos = new QGridLayout;
     memos->addWidget(new QLabel(QStringLiteral("Scholarships/Awards/Honours")), 0, 0);
@@ -297,15 +302,17 @@ QWidget *TfrmStfAppln::buildLanguageTab()
     auto *layout = new QHBoxLayout(page);
     QWidget *proficiency = gridBox(QStringLiteral("Profeciency in Languages"), StaffProfile::Proficiency, "grdLang1",
                                    {column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
-                                    column(QStringLiteral("LANGUAGE"), {}, 140), column(QStringLiteral("LREAD")),
-                                    column(QStringLiteral("LWRITE")), column(QStringLiteral("LSPEAK"))});
+                                    column(QStringLiteral("LANGUAGE"), QStringLiteral("Language"), 140),
+                                    column(QStringLiteral("LREAD"), QStringLiteral("Read")),
+                                    column(QStringLiteral("LWRITE"), QStringLiteral("Write")),
+                                    column(QStringLiteral("LSPEAK"), QStringLiteral("Speak"))});
     auto *grid = proficiency->findChild<DataGrid *>(QStringLiteral("grdLang1"));
     for (const QString &field : {QStringLiteral("LREAD"), QStringLiteral("LWRITE"), QStringLiteral("LSPEAK")})
         grid->setLookupEditor(field, field, yesNoList);
     layout->addWidget(proficiency, 3);
     layout->addWidget(gridBox(QStringLiteral("Languages Spoken at Home"), StaffProfile::HomeLanguages, "grdLang2",
                               {column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
-                               column(QStringLiteral("LANGUAGE"), {}, 140)}),
+                               column(QStringLiteral("LANGUAGE"), QStringLiteral("Language"), 140)}),
                       2);
     return page;
 }
@@ -350,9 +357,11 @@ QWidget *TfrmStfAppln::buildWorkTab()
     layout->addWidget(group(QString(), present));
     layout->addWidget(gridBox(QStringLiteral("Details of Work Experience"), StaffProfile::WorkExperience, "grdWorkEx",
                               {column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
-                               column(QStringLiteral("INSTITUTE"), {}, 200), column(QStringLiteral("DFROM")),
-                               column(QStringLiteral("DTO")), column(QStringLiteral("POST")),
-                               column(QStringLiteral("SUBJ_CLS"))}),
+                               column(QStringLiteral("INSTITUTE"), QStringLiteral("Institute"), 200),
+                               column(QStringLiteral("DFROM"), QStringLiteral("From")),
+                               column(QStringLiteral("DTO"), QStringLiteral("To")),
+                               column(QStringLiteral("POST"), QStringLiteral("Post")),
+                               column(QStringLiteral("SUBJ_CLS"), QStringLiteral("Subjects / classes"))}),
                       1);
     return page;
 }
@@ -362,17 +371,20 @@ QWidget *TfrmStfAppln::buildOtherTab()
     auto *grids = new QGridLayout;
     grids->addWidget(gridBox(QStringLiteral("Seminars and Courses attended"), StaffProfile::Seminars, "grdSemCor",
                              {column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
-                              column(QStringLiteral("SEMINAR")), column(QStringLiteral("DURATION")),
-                              column(QStringLiteral("DATES")),
+                              column(QStringLiteral("SEMINAR"), QStringLiteral("Seminar")),
+                              column(QStringLiteral("DURATION"), QStringLiteral("Duration")),
+                              column(QStringLiteral("DATES"), QStringLiteral("Dates")),
                               column(QStringLiteral("DESCR"), QStringLiteral("Description"), 200)}),
                      0, 0);
     grids->addWidget(gridBox(QStringLiteral("Three Books recently read"), StaffProfile::Books, "grdBooks",
                              {column(QStringLiteral("SL_NO"), QStringLiteral("No."), 40),
-                              column(QStringLiteral("TITLE"), {}, 200), column(QStringLiteral("AUTHORS"))}),
+                              column(QStringLiteral("TITLE"), QStringLiteral("Title"), 200),
+                              column(QStringLiteral("AUTHORS"), QStringLiteral("Authors"))}),
                      0, 1);
     grids->addWidget(gridBox(QStringLiteral("References"), StaffProfile::References, "grdRefs",
-                             {column(QStringLiteral("SLNO"), QStringLiteral("No."), 40), column(QStringLiteral("NAME")),
-                              column(QStringLiteral("OCCUPATION")),
+                             {column(QStringLiteral("SLNO"), QStringLiteral("No."), 40),
+                             column(QStringLiteral("NAME"), QStringLiteral("Name")),
+                              column(QStringLiteral("OCCUPATION"), QStringLiteral("Occupation")),
                               column(QStringLiteral("ADDR"), QStringLiteral("Address"), 220),
                               column(QStringLiteral("TEL_NO"), QStringLiteral("Phone"))}),
                      1, 0, 1, 2);

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -38,6 +39,27 @@
 namespace edvora {
 
 using namespace profile;
+
+namespace {
+
+// The student number as the office writes it, with a "/" before its last two
+// digits (20101 is "201/01").
+QString studentNumberText(const QVariant &number)
+{
+    const QString digits = number.isNull() ? QString() : QString::number(number.toLongLong());
+    return digits.size() > 2 ? digits.left(digits.size() - 2) + QLatin1Char('/') + digits.right(2) : digits;
+}
+
+QVariant studentNumberValue(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('/'));
+    bool ok = false;
+    const qlonglong number = digits.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
+} // namespace
 
 TfrmStudMast::TfrmStudMast(TMyData &data, QWidget *parent)
     : ScreenDialog(parent), m_data(data),
@@ -127,7 +149,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     auto *admNo = lineEdit(page, "edtAdmNo", 10);
     auto *category = lookup("cmbCategory", m_profile->categories(), "CATCODE", "DESCR");
     auto *studId = lineEdit(page, "edtStudId");
-    studId->setValidator(new QIntValidator(0, 2147483647, studId));
+    studId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,8}/?\d{0,2})")), studId));
     auto *feeProfile = lookup("cmbFeeProfile", m_profile->feeProfiles(), "code", "descr");
     auto *name = lineEdit(page, "edtName", 40);
     auto *dob = dateEdit(page, "dtpDob");
@@ -223,6 +245,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     auto *photoColumn = new QVBoxLayout;
     photoColumn->addWidget(new QLabel(QStringLiteral("Photograph"), page));
     photoColumn->addWidget(m_photo, 1);
+    photoColumn->addWidget(m_photo->makeButtons(page));
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
@@ -242,6 +265,7 @@ QWidget *TfrmStudMast::buildStudentTab()
     m_binder->bind(admNo, QStringLiteral("ADMNO"));
     m_binder->bind(category, QStringLiteral("CATCODE"));
     m_binder->bind(studId, QStringLiteral("STUDID"));
+    m_binder->setTextFormat(studId, studentNumberText, studentNumberValue);
     m_binder->bind(feeProfile, QStringLiteral("FEE_PROF_CODE"));
     m_binder->bind(name, QStringLiteral("NAME"));
     m_binder->bind(dob, QStringLiteral("DOB"));
