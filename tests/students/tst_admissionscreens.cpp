@@ -342,8 +342,13 @@ private Q_SLOTS:
         auto *grid = child<DataGrid>(screen, "grdDetained");
         QVERIFY(grid->model()->setData(grid->model()->index(detained.currentRow(), 0),
                                        QStringLiteral("U2")));
+        // Leaving with the row still in edit asks; Yes keeps it.
+        prompter.askAnswers = {Prompter::Answer::Yes};
         screen.reject();
         QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM stud_det WHERE ADMNO = 'U2'").toInt(), 1);
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY2(prompter.shown.first().contains(QStringLiteral("Save changes")), qPrintable(prompter.shown.first()));
+        prompter.shown.clear();
 
         screen.show(); // the range chosen stays
         QCOMPARE(child<LookupCombo>(screen, "cmbFrom")->currentText(), QStringLiteral("KG"));
