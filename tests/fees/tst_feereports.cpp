@@ -72,6 +72,12 @@ const QStringList kFixture{
 
 // A report's lines without its first "Report printed on" line, which
 // carries the time of printing.
+bool exec(QSqlDatabase db, const char *sql)
+{
+    QSqlQuery query(db);
+    return query.exec(QString::fromUtf8(sql));
+}
+
 QStringList body(const TextReport &report)
 {
     QStringList lines = report.lines;
@@ -391,6 +397,16 @@ void TestFeeReports::voucherFile()
         bankHead.arg("  -1200.00", "GUID-2", "", "", "  -1200.00"),
         closing,
     }));
+
+    // Whatever the office typed stays valid XML: names and cheque numbers are escaped.
+    QVERIFY(exec(db(), "UPDATE studmast SET NAME = 'Asha & <Verma>' WHERE NAME = 'Asha Verma'"));
+    QVERIFY(exec(db(), "UPDATE fee SET CHQ_NO = '4455&6' WHERE CHQ_NO = '445566'"));
+    QVERIFY2(VoucherFile::build(db(), kDay1, QStringLiteral("School Bank, Main Branch"), &lines, &error),
+             qPrintable(error));
+    QVERIFY(lines.at(1).contains("<NARRATION>A-101 Asha &amp; &lt;Verma&gt; Class V A</NARRATION>"));
+    QVERIFY(lines.at(3).contains("<INSTRUMENTNUMBER>4455&amp;6</INSTRUMENTNUMBER>"));
+    QVERIFY(exec(db(), "UPDATE studmast SET NAME = 'Asha Verma' WHERE NAME = 'Asha & <Verma>'"));
+    QVERIFY(exec(db(), "UPDATE fee SET CHQ_NO = '445566' WHERE CHQ_NO = '4455&6'"));
 
     // The real reference: a GUID in capitals followed by 38.
     QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}38$")

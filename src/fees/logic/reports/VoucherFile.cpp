@@ -14,11 +14,14 @@ namespace edvora {
 
 namespace {
 
-// The only character the package cannot take in the names it matches.
+// Text as XML element content: a name such as "Bus & Transport" or a
+// student called "D'Souza & Sons" must not break the file.
 QString escaped(const QString &name)
 {
     QString text = name;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
 }
 
 QString amount10(double amount)
@@ -97,8 +100,8 @@ bool VoucherFile::build(QSqlDatabase db, const QDate &date, const QString &bankL
         lines->append(QStringLiteral("<VOUCHER>      <DATE>%1</DATE>      <NARRATION>%2 %3 %4 %5</NARRATION>      "
                                      "<VOUCHERTYPENAME>Receipt</VOUCHERTYPENAME>      <VOUCHERNUMBER>%6%7"
                                      "</VOUCHERNUMBER>      <EFFECTIVEDATE>%8</EFFECTIVEDATE>")
-                          .arg(day, receipts.value(1).toString(), receipts.value(2).toString(),
-                               receipts.value(3).toString(), receipts.value(4).toString(), day,
+                          .arg(day, escaped(receipts.value(1).toString()), escaped(receipts.value(2).toString()),
+                               escaped(receipts.value(3).toString()), escaped(receipts.value(4).toString()), day,
                                QString::asprintf("%.3d", n), day));
         ++n;
 
@@ -125,7 +128,7 @@ bool VoucherFile::build(QSqlDatabase db, const QDate &date, const QString &bankL
                       + escaped(receipts.value(6).toString())
                       + QStringLiteral("</BANKNAME>         <PAYMENTMODE>Transacted</PAYMENTMODE>        "
                                        "<PAYMENTFAVOURING>Tuition Fee</PAYMENTFAVOURING>        <INSTRUMENTNUMBER>")
-                      + receipts.value(7).toString()
+                      + escaped(receipts.value(7).toString())
                       + QStringLiteral("</INSTRUMENTNUMBER>        <STATUS>No</STATUS>        <AMOUNT>")
                       + amount10(0.0 - paid) + QStringLiteral("</AMOUNT></BANKALLOCATIONS.LIST>"));
         lines->append(QStringLiteral("      </ALLLEDGERENTRIES.LIST>     </VOUCHER>"));
