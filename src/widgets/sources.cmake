@@ -29,6 +29,8 @@ target_sources(edvora_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StatusLine.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportPane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportPane.h
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenParts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenParts.h
     ${CMAKE_CURRENT_LIST_DIR}/TfrmPreview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmPreview.h
 )

@@ -1,34 +1,29 @@
 #pragma once
 
-#include "widgets/Named.h"
-
-#include <QString>
-
-class QLabel;
-class QPushButton;
-class QWidget;
+#include "widgets/ScreenParts.h"
 
 namespace edvora {
 
-class Dataset;
-
-// Small pieces the examination screens share.
+// The pieces the examination screens are built from: the shared ones of
+// every screen, under the names these screens use.
 namespace examui {
 
 using edvora::named;
+using edvora::showError;
+using edvora::showErrorsOver;
+using edvora::showInformation;
 
 // A button that Enter in an edit field does not press.
-QPushButton *button(QWidget *parent, const char *name, const QString &caption);
+inline QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    return pushButton(parent, name, caption);
+}
 
 // The raised heading strip at the top of a screen.
-QLabel *heading(QWidget *parent, const QString &text);
-
-// Refused values and failed posts of the dataset are shown over the screen.
-void showErrorsOver(Dataset &dataset, QWidget *screen);
-
-// An error message over the screen, when there is one.
-void showError(QWidget *screen, const QString &message);
-void showInformation(QWidget *screen, const QString &message);
+inline QLabel *heading(QWidget *parent, const QString &text)
+{
+    return banner(parent, text, "lblHeading");
+}
 
 } // namespace examui
 } // namespace edvora

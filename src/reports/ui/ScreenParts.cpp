@@ -11,26 +11,6 @@
 
 namespace edvora::reportsui {
 
-QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel *banner(QWidget *parent, const QString &text)
-{
-    auto *label = named(new QLabel(text, parent), "lblBanner");
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    return label;
-}
-
 QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title, const QStringList &captions,
                       QButtonGroup **buttons, bool vertical)
 {
@@ -48,12 +28,6 @@ QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title, c
         group->button(0)->setChecked(true);
     *buttons = group;
     return box;
-}
-
-void showError(QWidget *screen, const QString &message)
-{
-    if (!message.isEmpty())
-        Prompter::current().error(screen, message);
 }
 
 } // namespace edvora::reportsui

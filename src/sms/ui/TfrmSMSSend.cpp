@@ -7,7 +7,7 @@
 #include "sms/logic/SmsSession.h"
 #include "widgets/DataGrid.h"
 #include "widgets/LookupCombo.h"
-#include "widgets/Named.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/Prompter.h"
 
 #include <QFontDatabase>
@@ -23,23 +23,6 @@
 
 namespace edvora {
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *made = named(new QPushButton(caption, parent), name);
-    made->setAutoDefault(false);
-    return made;
-}
-
-void showError(QWidget *screen, const QString &message)
-{
-    if (!message.isEmpty())
-        Prompter::current().error(screen, message);
-}
-
-} // namespace
-
 TfrmSMSSend::TfrmSMSSend(TMyData &data, SecretStore *secrets, QWidget *parent)
     : ScreenDialog(parent), m_data(data),
       m_session(std::make_unique<SmsSession>(data.myconn(), data.mfile(), secrets))
@@ -49,15 +32,15 @@ TfrmSMSSend::TfrmSMSSend(TMyData &data, SecretStore *secrets, QWidget *parent)
 
     m_class = named(new LookupCombo(this), "cmbClass");
     m_class->setMinimumWidth(120);
-    m_getList = button(this, "btnGetList", QStringLiteral("Get list"));
-    m_send = button(this, "btnSend", QStringLiteral("Send"));
-    m_balance = button(this, "btnBalance", QStringLiteral("Check Balance"));
+    m_getList = pushButton(this, "btnGetList", QStringLiteral("Get list"));
+    m_send = pushButton(this, "btnSend", QStringLiteral("Send"));
+    m_balance = pushButton(this, "btnBalance", QStringLiteral("Check Balance"));
     m_busy = named(new QProgressBar(this), "prgBusy");
     m_busy->setRange(0, 0); // moves without a known end
     m_busy->setTextVisible(false);
     m_busy->setMaximumWidth(140);
     m_busyText = named(new QLabel(this), "lblBusy");
-    m_cancel = button(this, "btnCancel", QStringLiteral("Cancel"));
+    m_cancel = pushButton(this, "btnCancel", QStringLiteral("Cancel"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Class"), this));

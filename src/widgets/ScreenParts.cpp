@@ -1,4 +1,4 @@
-#include "fees/ui/FeeScreenParts.h"
+#include "widgets/ScreenParts.h"
 
 #include "dataset/Dataset.h"
 #include "widgets/Prompter.h"
@@ -7,18 +7,20 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace edvora::feeui {
+namespace edvora {
 
-QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
     auto *button = named(new QPushButton(caption, parent), name);
     button->setAutoDefault(false);
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
     return button;
 }
 
-QLabel *banner(QWidget *parent, const QString &text)
+QLabel *banner(QWidget *parent, const QString &text, const char *name)
 {
-    auto *label = named(new QLabel(text, parent), "lblBanner");
+    auto *label = named(new QLabel(text, parent), name);
     QFont font = label->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.4);
@@ -44,4 +46,10 @@ void showError(QWidget *screen, const QString &message)
         Prompter::current().error(screen, message);
 }
 
-} // namespace edvora::feeui
+void showInformation(QWidget *screen, const QString &message)
+{
+    if (!message.isEmpty())
+        Prompter::current().information(screen, message);
+}
+
+} // namespace edvora
