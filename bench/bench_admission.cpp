@@ -11,6 +11,7 @@
 // The school is generated on a private throw-away database server in a
 // temporary folder, which is stopped and removed at the end.
 
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "db/ConnectionParams.h"
 #include "db/LocalServer.h"
@@ -208,6 +209,11 @@ int main(int argc, char *argv[])
         std::printf("  ratio (best/best)           %.2f\n",
                     double(*std::min_element(upgrade.begin(), upgrade.end()))
                         / qMax<qint64>(1, *std::min_element(bareUpdates.begin(), bareUpdates.end())));
+        const auto best = [](QList<qint64> values) { return double(*std::min_element(values.begin(), values.end())); };
+        benchsupport::benchFigure(QStringLiteral("admissions: upgradation of %1 students").arg(upgraded), best(upgrade),
+                                  best(bareUpdates));
+        benchsupport::benchFigure(QStringLiteral("admissions: open register of %1").arg(registrations), best(open),
+                                  best(bareSelect));
         std::printf("registration screen, %d registrations\n", registrations);
         std::printf("  open (activate)             %s\n", qPrintable(summary(open)));
         std::printf("  bare SELECT * of register   %s\n", qPrintable(summary(bareSelect)));

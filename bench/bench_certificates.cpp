@@ -30,67 +30,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
+
 using namespace edvora;
-
-namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-bool run(QSqlDatabase db, const QString &sql, QString *error)
-{
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().text() + QStringLiteral("\n  in: ") + sql.left(200);
-    return false;
-}
-
-int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return -1;
-    int rows = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            query.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-double median(int runs, const std::function<void()> &work)
-{
-    QVector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void figure(const QString &what, double ms, double bareMs)
-{
-    say(QStringLiteral("%1: %2 ms (bare statements %3 ms, ratio %4)")
-            .arg(what)
-            .arg(ms, 0, 'f', 1)
-            .arg(bareMs, 0, 'f', 1)
-            .arg(bareMs > 0 ? ms / bareMs : 0, 0, 'f', 1));
-}
-
-} // namespace
+using namespace benchsupport;
 
 int main(int argc, char *argv[])
 {
@@ -171,7 +114,7 @@ int main(int argc, char *argv[])
     // Every form of the list of 60: read, lay out and write (text or PDF).
     const AppSettings settings(QDir(folder.path()).filePath(AppSettings::defaultFileName()));
     request.printer = ClassListRequest::Printer::DotMatrix;
-    figure(QStringLiteral("class list of 60, dot-matrix text"), median(runs, [&] {
+    report(QStringLiteral("class list of 60, dot-matrix text"), median(runs, [&] {
                RowListData rows;
                ClassList::read(db, request, &rows, &error);
                ClassList::textLines(request, rows, settings, QString());
@@ -200,7 +143,7 @@ int main(int argc, char *argv[])
             say(QStringLiteral("%1 failed: %2").arg(forms[form], error));
             return 1;
         }
-        figure(QStringLiteral("class list of 60, %1 page form to the preview").arg(forms[form]), ms, formBare);
+        report(QStringLiteral("class list of 60, %1 page form to the preview").arg(forms[form]), ms, formBare);
         // The same written to a PDF file (edvora-admin class-list --pdf).
         const double pdfMs = median(3, [&] {
             auto rows = std::make_shared<RowListData>();
@@ -210,7 +153,7 @@ int main(int argc, char *argv[])
             ClassList::setUpReport(report, request, rows, QStringLiteral("Green Valley School"), &error);
             report.exportPdf(folder.filePath(QStringLiteral("list.pdf")));
         });
-        figure(QStringLiteral("class list of 60, %1 page form to a PDF file").arg(forms[form]), pdfMs, formBare);
+        report(QStringLiteral("class list of 60, %1 page form to a PDF file").arg(forms[form]), pdfMs, formBare);
     }
 
     // Roll numbers for every student of the school (no class filter is
@@ -239,7 +182,7 @@ int main(int argc, char *argv[])
                 total += timer.nsecsElapsed() / 1e6;
             }
         }
-        figure(QStringLiteral("roll numbers for all %1 students (48 class sections)").arg(students), total, bareTotal);
+        report(QStringLiteral("roll numbers for all %1 students (48 class sections)").arg(students), total, bareTotal);
     }
 
     // 10,000 rows to a spreadsheet.
@@ -261,6 +204,6 @@ int main(int argc, char *argv[])
             || !xlsxexport::write(folder.filePath(QStringLiteral("export.xlsx")), rows, rows.fields(), &error))
             say(QStringLiteral("export failed: ") + error);
     });
-    figure(QStringLiteral("ad-hoc export of %1 rows x 10 fields to .xlsx").arg(rowsRead), exportMs, exportBare);
+    report(QStringLiteral("ad-hoc export of %1 rows x 10 fields to .xlsx").arg(rowsRead), exportMs, exportBare);
     return 0;
 }

@@ -31,62 +31,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
+
 using namespace edvora;
+using namespace benchsupport;
 
 namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-bool run(QSqlDatabase db, const QString &sql, QString *error)
-{
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().text() + QStringLiteral("\n  in: ") + sql.left(200);
-    return false;
-}
-
-QVariant scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-}
-
-int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return -1;
-    int rows = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            query.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-double median(int runs, const std::function<void()> &work)
-{
-    QVector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Class c (1 to 14), section A..F: students are numbered so that each class
 // section holds 60 of them, in roll order.
@@ -209,11 +159,7 @@ int main(int argc, char *argv[])
                  {1, 1, QStringLiteral("A")});
         fetchAll(db, QStringLiteral("SELECT d.STUDID, sh.SUBID, sh.EXMID, d.MARKS") + lines, {1, 1, QStringLiteral("A")});
     });
-    say(QStringLiteral("text cards, class of %1: %2 ms (bare statements %3 ms, ratio %4)")
-            .arg(cards)
-            .arg(text, 0, 'f', 1)
-            .arg(textBare, 0, 'f', 1)
-            .arg(text / textBare, 0, 'f', 2));
+    report(QStringLiteral("exams: text cards, class of %1").arg(cards), text, textBare);
 
     const QString pdf = folder.filePath(QStringLiteral("cards.pdf"));
     const double pages = median(runs, [&] {
@@ -238,11 +184,7 @@ int main(int argc, char *argv[])
         fetchAll(db, QStringLiteral("SELECT m.* FROM studmrksgrd m INNER JOIN studmast") + roll,
                  values);
     });
-    say(QStringLiteral("page cards to PDF, class of %1: %2 ms (bare statements %3 ms, ratio %4)")
-            .arg(cards)
-            .arg(pages, 0, 'f', 1)
-            .arg(pagesBare, 0, 'f', 1)
-            .arg(pages / pagesBare, 0, 'f', 2));
+    report(QStringLiteral("exams: page cards to PDF, class of %1").arg(cards), pages, pagesBare);
     say(QStringLiteral("text and page cards of the class together: %1 ms (goal: under 500 ms)")
             .arg(text + pages, 0, 'f', 1));
 
@@ -261,10 +203,6 @@ int main(int argc, char *argv[])
             fetchAll(db, QStringLiteral("SELECT d.STUDID, sh.SUBID, sh.EXMID, d.MARKS") + QString(lines).remove(QStringLiteral(" AND s.SECTION = ?")),
                      {cl, cl});
     });
-    say(QStringLiteral("text cards, whole school (%1 cards): %2 ms (bare mark statements %3 ms, ratio %4)")
-            .arg(schoolCards)
-            .arg(school, 0, 'f', 1)
-            .arg(schoolBare, 0, 'f', 1)
-            .arg(school / schoolBare, 0, 'f', 2));
+    report(QStringLiteral("exams: text cards, whole school (%1 cards)").arg(schoolCards), school, schoolBare);
     return 0;
 }

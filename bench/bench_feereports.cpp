@@ -31,72 +31,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
+
 using namespace edvora;
+using namespace benchsupport;
 
 namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QVariant scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-}
-
-// Runs a statement and reads every value of every row.
-int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ran = false;
-    if (values.isEmpty()) {
-        ran = query.exec(sql); // a CALL returns its rows only when run directly
-    } else {
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ran = query.exec();
-    }
-    if (!ran) {
-        say(QStringLiteral("bare statement failed: ") + query.lastError().text());
-        return -1;
-    }
-    int rows = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            query.value(i).toString();
-        ++rows;
-    }
-    return rows;
-}
-
-double median(int runs, const std::function<void()> &work)
-{
-    QVector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const QString &what, double program, double bare, const QString &note = {})
-{
-    say(QStringLiteral("%1 %2 ms  (bare statements %3 ms, ratio %4)%5")
-            .arg(what, -34)
-            .arg(program, 9, 'f', 1)
-            .arg(bare, 8, 'f', 1)
-            .arg(bare > 0 ? program / bare : 0, 0, 'f', 2)
-            .arg(note.isEmpty() ? QString() : QStringLiteral("  ") + note));
-}
 
 // The statements each register sends, bare, with the range bound.
 QStringList bareStatements(const QString &name)

@@ -18,7 +18,6 @@
 #include "fees/logic/ReceiptRemoval.h"
 #include "fees/logic/ReceiptTables.h"
 
-#include "BenchFigures.h"
 #include "GeneratedSchool.h"
 
 #include <QCoreApplication>
@@ -32,66 +31,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
+
 using namespace edvora;
-
-namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-bool run(QSqlDatabase db, const QString &sql, QString *error)
-{
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().text() + QStringLiteral("\n  in: ") + sql.left(200);
-    return false;
-}
-
-QVariant scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-}
-
-// Runs a statement and reads every row, as a screen does.
-int fetchAll(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return -1;
-    int rows = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            query.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-// The median of `runs` timed runs of work (milliseconds, with fractions).
-double median(int runs, const std::function<void(int)> &work)
-{
-    QVector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work(i);
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
+using namespace benchsupport;
 
 int main(int argc, char *argv[])
 {
@@ -154,15 +97,6 @@ int main(int argc, char *argv[])
         // Students with five years of receipts; a different one each run.
         auto student = [&](int i) { return 1000 + 37 * i; };
 
-        auto report = [](const char *what, double program, double bare) {
-            say(QStringLiteral("%1 %2 ms  (bare statements %3 ms, ratio %4)")
-                    .arg(QLatin1String(what), -22)
-                    .arg(program, 8, 'f', 2)
-                    .arg(bare, 7, 'f', 2)
-                    .arg(bare > 0 ? program / bare : 0, 0, 'f', 1));
-            benchFigure(QStringLiteral("fees: ") + QLatin1String(what), program, bare);
-        };
-
         // Opening the fee screen's tables: this month's and last month's
         // receipts with their lines and looked-up names.
         const double open = median(runs, [&](int) {
@@ -183,7 +117,7 @@ int main(int argc, char *argv[])
             fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"),
                      {firstListed});
         });
-        report("open the fee screen", open, openBare);
+        report(QStringLiteral("fees: open the fee screen"), open, openBare);
         say(QStringLiteral("  (%1 receipts listed from %2)").arg(tables.tbfee().recordCount()).arg(from.toString(Qt::ISODate)));
 
         // "&Auto" on a new receipt (the receipt is cancelled afterwards).
@@ -223,7 +157,7 @@ int main(int argc, char *argv[])
             q.exec(QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = '%1'").arg(number));
             q.exec(QStringLiteral("SELECT RELEASE_LOCK('edvora_receipt_%1')").arg(number));
         });
-        report("&Auto", autoFill, autoBare);
+        report(QStringLiteral("fees: &Auto"), autoFill, autoBare);
 
         // Saving a new receipt (filled first, untimed).
         QVector<double> saves;
@@ -263,7 +197,7 @@ int main(int argc, char *argv[])
         }
         std::sort(saves.begin(), saves.end());
         std::sort(savesBare.begin(), savesBare.end());
-        report("save a receipt", saves[runs / 2], savesBare[runs / 2]);
+        report(QStringLiteral("fees: save a receipt"), saves[runs / 2], savesBare[runs / 2]);
 
         // A payment history of five years of monthly receipts.
         QStringList lines;
@@ -279,7 +213,7 @@ int main(int argc, char *argv[])
                                     "Where studid = ? ORDER BY MR_DATE, MR_NO"),
                      {student(i)});
         });
-        report("payment history", history, historyBare);
+        report(QStringLiteral("fees: payment history"), history, historyBare);
         say(QStringLiteral("  (%1 lines for one student)").arg(lines.size()));
 
         // For comparison: listing every receipt, as a screen that opened the

@@ -6,7 +6,7 @@
 #include "reports/logic/PageReport.h"
 #include "reports/logic/TemplateFiles.h"
 
-#include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <cstdio>
 
 using namespace edvora;
+using namespace benchsupport;
 
 int main(int argc, char *argv[])
 {

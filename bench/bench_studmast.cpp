@@ -9,7 +9,7 @@
 // school is generated on a private throw-away database server in a
 // temporary folder, which is stopped and removed at the end.
 
-#include "BenchFigures.h"
+#include "BenchSupport.h"
 #include "db/ConnectionParams.h"
 #include "db/LocalServer.h"
 #include "db/SchemaInstaller.h"
@@ -34,6 +34,7 @@
 #include <cstdio>
 
 using namespace edvora;
+using namespace benchsupport;
 
 namespace {
 

@@ -27,48 +27,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
+
 using namespace edvora;
-
-namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-bool run(QSqlDatabase db, const QString &sql, QString *error)
-{
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().text() + QStringLiteral("\n  in: ") + sql.left(200);
-    return false;
-}
-
-double median(int runs, const std::function<void()> &work)
-{
-    QVector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char *what, double program, double bare)
-{
-    say(QStringLiteral("%1 %2 ms  (bare statements %3 ms, ratio %4)")
-            .arg(QLatin1String(what), -26)
-            .arg(program, 8, 'f', 2)
-            .arg(bare, 7, 'f', 2)
-            .arg(bare > 0 ? program / bare : 0, 0, 'f', 1));
-}
-
-} // namespace
+using namespace benchsupport;
 
 int main(int argc, char *argv[])
 {
@@ -161,7 +123,7 @@ int main(int argc, char *argv[])
         }
         db.commit();
     });
-    report("wizard (replace all rows)", wizard, bare);
+    report(QStringLiteral("timetable: wizard (replace all rows)"), wizard, bare);
     say(QStringLiteral("  one insert per row for comparison: %1 ms").arg(rowByRow, 0, 'f', 2));
 
     // Put the wizard's timetable back for the checks and grids.
@@ -185,7 +147,7 @@ int main(int argc, char *argv[])
         while (query.next()) {
         }
     });
-    report("validation", validate, validateBare);
+    report(QStringLiteral("timetable: validation"), validate, validateBare);
     say(QStringLiteral("  %1 clashes listed").arg(lines.size()));
 
     const double grids = median(runs, [&] {
@@ -202,7 +164,7 @@ int main(int argc, char *argv[])
             }
         }
     });
-    report("all class grids", grids, gridsBare);
+    report(QStringLiteral("timetable: all class grids"), grids, gridsBare);
     say(QStringLiteral("  %1 ms a class").arg(grids / classes, 0, 'f', 2));
     return 0;
 }
