@@ -98,6 +98,19 @@ private Q_SLOTS:
         QSqlQuery query(db());
         QVERIFY(query.exec("SELECT NOTERMS FROM studmast WHERE STUDID = 1") && query.next());
         QCOMPARE(query.value(0).toInt(), 3);
+
+        // A counter behind the register (another computer's, or one that
+        // could not be saved): the proposed number is taken, so the student
+        // gets the register's next free one and the counter moves past it.
+        QVERIFY(query.exec("INSERT INTO studmast (STUDID, NAME, CLCODE, CATCODE) VALUES (2, 'Ravi', 5, 1), (7, 'Mira', 5, 1)"));
+        QVERIFY(students.insert());
+        QCOMPARE(students.value("STUDID").toInt(), 2);
+        students.setValue("NAME", "Kiran");
+        students.setValue("CLCODE", 5);
+        QVERIFY2(students.post(), qPrintable(students.lastError()));
+        QCOMPARE(students.value("STUDID").toInt(), 8);
+        QCOMPARE(settings.integer(SettingKeys::LastStudentId), 9);
+        QVERIFY(query.exec("DELETE FROM studmast WHERE STUDID IN (2, 7, 8)"));
     }
 
     void newSubjectsTakeTheSubjectCounter()

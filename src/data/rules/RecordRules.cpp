@@ -5,9 +5,31 @@
 #include "format/TextFormat.h"
 #include "settings/AppSettings.h"
 
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace edvora {
+
+namespace {
+
+bool studentNumberTaken(QSqlDatabase db, int number)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM studmast WHERE STUDID = ?"));
+    query.addBindValue(number);
+    return query.exec() && query.next();
+}
+
+int nextFreeStudentNumber(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT COALESCE(MAX(STUDID), 0) + 1 FROM studmast")) && query.next()
+               ? query.value(0).toInt()
+               : 1;
+}
+
+} // namespace
 
 std::optional<AgeParts> ageOn(const QDate &dateOfBirth, const QDate &today)
 {
@@ -94,7 +116,19 @@ void installStudentRules(Dataset &students, const AppSettings &settings)
     };
     students.beforePost = [pending, path](Dataset &ds, QString *) {
         if (ds.state() == DatasetState::Insert) {
-            AppSettings(path).setInteger(SettingKeys::LastStudentId, *pending + 1);
+            // The counter lives in this computer's settings file: another
+            // computer's counter, or a write that failed (a read-only folder),
+            // may have handed the proposed number out already. Then the
+            // student takes the register's next free number instead.
+            int number = ds.value(QStringLiteral("STUDID")).toInt();
+            if (number == *pending && studentNumberTaken(ds.database(), number)) {
+                number = nextFreeStudentNumber(ds.database());
+                ds.setValue(QStringLiteral("STUDID"), number);
+            }
+            if (!AppSettings(path).setInteger(SettingKeys::LastStudentId, number + 1) && ds.onError)
+                ds.onError(QStringLiteral("The next student number could not be kept in the settings file %1; "
+                                          "it will be taken from the register instead.")
+                               .arg(path));
             ds.setValue(QStringLiteral("NOTERMS"), -1);
         }
         return true;
