@@ -24,7 +24,8 @@ public:
 
     // Printer control codes (double width, condensed, ...) are invisible on
     // paper but draw as empty boxes on screen. With markers on, each shows as
-    // a faint control picture instead, and reportText() still gives the code.
+    // a faint control picture instead (the default), and reportText() still
+    // gives the code.
     void setControlCodeMarkers(bool on) { m_markers = on; }
 
     // Sends the pane to the text printer and tells the user when nothing went
@@ -39,7 +40,7 @@ public:
 private:
     QString shown(QString text) const;
 
-    bool m_markers = false;
+    bool m_markers = true;
 };
 
 } // namespace edvora

@@ -138,16 +138,16 @@ void TestFeeReportScreens::reportsScreen()
     screen.findChild<QPushButton *>("btnFeeCollection")->click();
     const TextReport all = FeeRegisters(db()).feeCollection({QDate(2026, 11, 1), QDate(2026, 11, 30)});
     QVERIFY(all.lines.size() > 10);
-    QCOMPARE(withoutPrintTime(textLines(screen.pane()->toPlainText())), withoutPrintTime(all.lines));
+    QCOMPARE(withoutPrintTime(textLines(screen.pane()->reportText())), withoutPrintTime(all.lines));
 
     cls->setCurrentIndex(cls->findText(QStringLiteral("Class V")));
     screen.findChild<QPushButton *>("btnClass")->click();
-    QCOMPARE(withoutPrintTime(textLines(screen.pane()->toPlainText())),
+    QCOMPARE(withoutPrintTime(textLines(screen.pane()->reportText())),
              withoutPrintTime(FeeRegisters(db()).classCollection({QDate(2026, 11, 1), QDate(2026, 11, 30)},
                                                                  QStringLiteral("Class V"))
                                   .lines));
     screen.findChild<QPushButton *>("btnFeeHeadWise")->click();
-    QVERIFY(screen.pane()->toPlainText().contains(QStringLiteral("Head Separation register")));
+    QVERIFY(screen.pane()->reportText().contains(QStringLiteral("Head Separation register")));
     shoot(&screen, "reports");
 
     // The defaulter summary opens in the page preview.
@@ -171,9 +171,9 @@ void TestFeeReportScreens::otherReportsScreen()
 
     screen.findChild<QPushButton *>("btnIncome")->click();
     const FeeStatements statements(db(), QStringLiteral("ST. MARY'S SCHOOL"));
-    QCOMPARE(withoutPrintTime(textLines(screen.pane()->toPlainText())),
+    QCOMPARE(withoutPrintTime(textLines(screen.pane()->reportText())),
              withoutPrintTime(statements.income({QDate(2026, 11, 1), QDate(2026, 11, 30)}).lines));
-    QVERIFY(screen.pane()->toPlainText().startsWith(QChar(14) + QString(11, ' ') + "ST. MARY'S SCHOOL"));
+    QVERIFY(screen.pane()->reportText().startsWith(QChar(14) + QString(11, ' ') + "ST. MARY'S SCHOOL"));
     screen.findChild<QPushButton *>("btnItem")->click();
     shoot(&screen, "otherreports");
     screen.findChild<QPushButton *>("btnYearly")->click();

@@ -192,7 +192,7 @@ bool TfrmRptCrd::buildCards()
 void TfrmRptCrd::print()
 {
     if (m_dotMatrix->isChecked()) {
-        const QString text = m_pane->toPlainText();
+        const QString text = m_pane->reportText();
         if (text.size() < 2) {
             Prompter::current().information(this, QStringLiteral("Nothing to print"));
             return;

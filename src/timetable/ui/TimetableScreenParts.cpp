@@ -11,7 +11,7 @@ namespace edvora::ttui {
 
 bool printPane(QWidget *screen, const ReportPane *pane)
 {
-    const TextPrinter::Result result = printTextWithSettings(AppSettings(), pane->toPlainText(), false);
+    const TextPrinter::Result result = printTextWithSettings(AppSettings(), pane->reportText(), false);
     switch (result) {
     case TextPrinter::Result::Printed:
         return true;
