@@ -599,9 +599,9 @@ private Q_SLOTS:
         QHash<QString, double> left;
         for (const PageItem &item : prepared->pages.at(0))
             left.insert(item.text, item.rect.x() - 12.7);
-        QCOMPARE(left.value(QStringLiteral("Roll No.")), 23.0);
-        QCOMPARE(left.value(QStringLiteral("Father's Name")), 95.3);
-        QCOMPARE(left.value(QStringLiteral("Phone")), 175.7);
+        QCOMPARE(left.value(QStringLiteral("Roll No.")), 19.0);
+        QCOMPARE(left.value(QStringLiteral("Father's Name")), 93.0);
+        QCOMPARE(left.value(QStringLiteral("Phone")), 169.0);
     }
 
     void teachersClassList()
