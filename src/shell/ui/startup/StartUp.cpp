@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "audit/AuditTrail.h"
 
 #include "TfrmLogin.h"
 #include "TfrmSplash.h"
@@ -208,6 +209,7 @@ void StartUp::loggedIn(const QString &uid, int stat)
 {
     m_main->applyUserType(stat);
     m_main->setLoginId(uid);
+    AuditTrail::setLoginId(uid);
     m_login->hide();
     m_main->show();
 }
