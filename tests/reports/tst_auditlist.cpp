@@ -2,7 +2,18 @@
 
 #include "TestDatabase.h"
 
+#include "core/Clock.h"
+#include "module/TMyData.h"
 #include "reports/logic/audit/AuditTrailList.h"
+#include "reports/ui/adhoc/ExportGrid.h"
+#include "reports/ui/audit/TfrmAuditTrail.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +28,7 @@ private Q_SLOTS:
     void initTestCase();
     void filters_data();
     void filters();
+    void screenShowsTheLastWeekThenFilters();
 
 private:
     TestDatabase m_db;
@@ -77,5 +89,30 @@ void TestAuditList::filters()
     }
 }
 
-QTEST_GUILESS_MAIN(TestAuditList)
+void TestAuditList::screenShowsTheLastWeekThenFilters()
+{
+    QTemporaryDir folder;
+    TMyData data(folder.filePath(QStringLiteral("edvora.ini")));
+    QString error;
+    QVERIFY2(data.connectTo(m_db.params(), &error), qPrintable(error));
+    ScopedClock clock(QDate(2026, 12, 5));
+    TfrmAuditTrail screen(data);
+    screen.show();
+    QCOMPARE(screen.findChild<QDateEdit *>(QStringLiteral("dtpFrom"))->date(), QDate(2026, 11, 28));
+    QCOMPARE(screen.grid()->view()->model()->rowCount(), 4);
+
+    screen.findChild<QLineEdit *>(QStringLiteral("edtLogin"))->setText(QStringLiteral("BALA"));
+    auto *kind = screen.findChild<QComboBox *>(QStringLiteral("cmbKind"));
+    kind->setCurrentIndex(kind->findData(QStringLiteral("receipt-delete")));
+    screen.findChild<QPushButton *>(QStringLiteral("btnShow"))->click();
+    QCOMPARE(screen.grid()->view()->model()->rowCount(), 1);
+    const QAbstractItemModel *model = screen.grid()->view()->model();
+    QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Subject"));
+    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("R3"));
+    if (!qEnvironmentVariableIsEmpty("EDVORA_SHOT"))
+        screen.grab().save(qEnvironmentVariable("EDVORA_SHOT"));
+    screen.reject();
+}
+
+QTEST_MAIN(TestAuditList)
 #include "tst_auditlist.moc"
