@@ -226,13 +226,15 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
         }
         const bool moved = update.numRowsAffected() > 0;
         if (moved) {
-            bool readAfter = false;
-            const QJsonObject after = AuditTrail::rowAsJson(
-                m_db, QStringLiteral("SELECT CLCODE, NOTERMS, UPGRDYR FROM studmast WHERE STUDID = ?"), {*student},
-                &result.error, &readAfter);
+            // What the update above wrote, without reading it back.
+            const int terms = before.value(QStringLiteral("NOTERMS")).toInt(-2) == -1 ? -1 : 0;
+            const QJsonObject after{
+                {QStringLiteral("CLCODE"), newClass.isNull() ? QJsonValue() : QJsonValue(newClass.toInt())},
+                {QStringLiteral("NOTERMS"), terms},
+                {QStringLiteral("UPGRDYR"), mark}};
             const AuditEntry entry{auditkind::Upgradation, QString::number(*student), before, after,
                                    candidate.admissionNumber + outcome + description};
-            if (!readAfter || !AuditTrail::record(m_db, entry, &result.error))
+            if (!AuditTrail::record(m_db, entry, &result.error))
                 return result;
         }
         if (!transaction.commit(&result.error))
