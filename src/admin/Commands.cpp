@@ -25,6 +25,7 @@ std::vector<std::unique_ptr<AdminCommand>> allAdminCommands()
     commands.push_back(makeVouchersCommand());
     commands.push_back(makePageReportCommand());
     commands.push_back(makeReportCardsCommand());
+    commands.push_back(makeAuditCommand());
     return commands;
 }
 

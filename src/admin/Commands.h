@@ -25,5 +25,6 @@ std::unique_ptr<AdminCommand> makeFeeReportCommand();
 std::unique_ptr<AdminCommand> makeVouchersCommand();
 std::unique_ptr<AdminCommand> makePageReportCommand();
 std::unique_ptr<AdminCommand> makeReportCardsCommand();
+std::unique_ptr<AdminCommand> makeAuditCommand();
 
 } // namespace edvora

@@ -1,7 +1,10 @@
 // A returned cheque cancels every receipt it paid and puts the students'
 // counters back.
 
+#include "AuditRows.h"
 #include "TestDatabase.h"
+
+#include "audit/AuditTrail.h"
 
 #include "fees/logic/BouncedCheque.h"
 
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void initTestCase();
     void cancelsTheFamilysReceiptsOnce();
     void refusesWhenALaterReceiptExists();
+    void cancelsNothingWhenTheTrailCannotBeWritten();
 
 private:
     QSqlDatabase db() const { return m_db.connection(); }
@@ -68,6 +72,7 @@ void TestBouncedCheque::initTestCase()
 
 void TestBouncedCheque::cancelsTheFamilysReceiptsOnce()
 {
+    AuditTrail::setLoginId(QStringLiteral("CLERK"));
     BouncedCheque bounced(db());
     QString error;
     QVERIFY2(bounced.search(QStringLiteral("777"), 1, &error), qPrintable(error));
@@ -90,6 +95,17 @@ void TestBouncedCheque::cancelsTheFamilysReceiptsOnce()
     // cheque of the same number is untouched.
     const QString after = QStringLiteral("1:3/2,2:3/2,3:3/2,4:2/0");
     QCOMPARE(state(db()), after);
+    // One trail row per cancelled receipt, with who and the receipt as it was.
+    const QVector<AuditRow> trail = auditRows(db());
+    QCOMPARE(trail.size(), 3);
+    QCOMPARE(trail.at(0).kind, QStringLiteral("cheque-bounce"));
+    QCOMPARE(trail.at(0).subject, QStringLiteral("2026-27/000012"));
+    QCOMPARE(trail.at(0).loginId, QStringLiteral("CLERK"));
+    QVERIFY(!trail.at(0).computer.isEmpty());
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("ADHOC")).toInt(), 0);
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("FEE_AMT")).toDouble(), 2250.0);
+    QCOMPARE(trail.at(0).after.value(QStringLiteral("ADHOC")).toInt(), 2);
+    QVERIFY(trail.at(0).note.contains(QStringLiteral("777")));
     QSqlQuery query(db());
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM fee_detail")) && query.next());
     QCOMPARE(query.value(0).toInt(), 5);
@@ -102,6 +118,7 @@ void TestBouncedCheque::cancelsTheFamilysReceiptsOnce()
     QCOMPARE(found.recordCount(), 3);
     QCOMPARE(bounced.cancelFees([](const QString &) { return true; }, &error), BouncedCheque::Outcome::Cancelled);
     QCOMPARE(state(db()), after);
+    QCOMPARE(auditRows(db()).size(), 3);
 
     QVERIFY(bounced.search(QStringLiteral("777"), QVariant(), &error));
     QCOMPARE(found.recordCount(), 0);
@@ -131,6 +148,32 @@ void TestBouncedCheque::refusesWhenALaterReceiptExists()
                                       "WHERE s.STUDID IN (5, 6)")) && query.next());
     QCOMPARE(query.value(0).toInt(), 1 + 2 + 2);
     QCOMPARE(query.value(1).toInt(), 0);
+}
+
+// A cancellation the trail cannot record is not made: the change and its
+// trail row land together or not at all.
+void TestBouncedCheque::cancelsNothingWhenTheTrailCannotBeWritten()
+{
+    QSqlQuery query(db());
+    QVERIFY(query.exec(QStringLiteral("TRUNCATE TABLE edvora_audit")));
+    QVERIFY(query.exec(QStringLiteral(
+        "INSERT INTO fee (MR_NO, MR_DATE, STUDID, NOTERM, TERM, FEE_AMT, CASH, CHQ_NO, CHQ_AMT, DRAWN_ON, ADHOC) VALUES"
+        " ('2026-27/000030', '2026-12-03', 7, 1, 1, 500, 0, '999', 500, 1, 0)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO studmast (STUDID, NAME, CLCODE, CATCODE, NOTERMS) VALUES"
+                                      " (7, 'Seven', 5, 1, 1)")));
+    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER audit_refused BEFORE INSERT ON edvora_audit FOR EACH ROW "
+                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'trail refused'")));
+    BouncedCheque bounced(db());
+    QString error;
+    QVERIFY(bounced.search(QStringLiteral("999"), 1, &error));
+    QCOMPARE(bounced.cancelFees([](const QString &) { return true; }, &error), BouncedCheque::Outcome::Failed);
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER audit_refused")));
+    QCOMPARE(error, QStringLiteral("trail refused"));
+    QVERIFY(query.exec(QStringLiteral("SELECT s.NOTERMS, f.ADHOC FROM studmast s JOIN fee f ON f.STUDID = s.STUDID "
+                                      "WHERE s.STUDID = 7")) && query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(query.value(1).toInt(), 0);
+    QCOMPARE(auditRows(db()).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBouncedCheque)

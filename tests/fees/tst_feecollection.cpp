@@ -2,6 +2,7 @@
 // receipt with its counter, number, cheque carry-over and ad-hoc marks, and
 // cancelling and deleting receipts.
 
+#include "AuditRows.h"
 #include "TestDatabase.h"
 
 #include "core/Clock.h"
@@ -152,7 +153,7 @@ void TestFeeCollection::cleanup()
     m_tables->close();
     m_tables.reset();
     const QString failed = execAll(db(), {QStringLiteral("DELETE FROM fee"), QStringLiteral("DELETE FROM fee_detail"),
-                                          QStringLiteral("DELETE FROM adhocfee"),
+                                          QStringLiteral("DELETE FROM adhocfee"), QStringLiteral("TRUNCATE TABLE edvora_audit"),
                                           QStringLiteral("DELETE FROM edvora_mrno_counter"),
                                           QStringLiteral("UPDATE studmast SET NOTERMS = 3 WHERE STUDID <> 1 AND STUDID <> 3 AND STUDID <> 4"),
                                           QStringLiteral("UPDATE studmast SET NOTERMS = -1 WHERE STUDID IN (1, 3, 4)")});
@@ -384,6 +385,13 @@ void TestFeeCollection::additionalCollectionKeepsTheCounter()
     QVERIFY2(ReceiptRemoval(*m_tables).deleteReceipt(&error), qPrintable(error));
     QCOMPARE(scalar(db(), QStringLiteral("SELECT NOTERMS FROM studmast WHERE STUDID = 9")).toInt(), 3);
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM fee_detail")).toInt(), 0);
+    // The trail keeps the deleted receipt as it was, what its lines collected.
+    const QVector<AuditRow> trail = auditRows(db(), QStringLiteral("receipt-delete"));
+    QCOMPARE(trail.size(), 1);
+    QCOMPARE(trail.at(0).subject, number);
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("FEE_AMT")).toDouble(), 750.0);
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("LINES_PAID")).toDouble(), 750.0);
+    QVERIFY(trail.at(0).after.isEmpty());
 
     // Clearing the box makes a regular receipt again.
     QVERIFY(fee.insert());

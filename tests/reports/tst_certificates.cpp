@@ -2,6 +2,7 @@
 // student's enrolment, batch ranges, the print data and its computed
 // columns, the date-of-birth register; the certificates rendered to PDF.
 
+#include "AuditRows.h"
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
 
@@ -94,6 +95,7 @@ void TestCertificates::init()
     QSqlQuery query(db());
     for (const char *table : {"tcdata", "birth", "studmast", "clmast", "fee_prof"})
         QVERIFY(query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+    QVERIFY(query.exec(QStringLiteral("TRUNCATE TABLE edvora_audit")));
     for (const char *statement : fixture)
         QVERIFY2(query.exec(QString::fromLatin1(statement)), qPrintable(query.lastError().text()));
 }
@@ -201,6 +203,15 @@ void TestCertificates::checkingOutClosesEnrolmentEverySave()
     const QString note = QStringLiteral("TC taken on ") + date + QStringLiteral("\rTC No. : 1\r");
     QCOMPARE(text(db(), QStringLiteral("SELECT REMARK FROM studmast WHERE STUDID = 102")),
              QStringLiteral("Prefect\r") + note + QStringLiteral("\r") + note);
+    // One check-out on the trail, however often the certificate is saved.
+    const QVector<AuditRow> trail = auditRows(db());
+    QCOMPARE(trail.size(), 1);
+    QCOMPARE(trail.at(0).kind, QStringLiteral("tc-checkout"));
+    QCOMPARE(trail.at(0).subject, QStringLiteral("102"));
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("CATCODE")).toInt(), 1);
+    QCOMPARE(trail.at(0).before.value(QStringLiteral("REMARK")).toString(), QStringLiteral("Prefect"));
+    QCOMPARE(trail.at(0).after.value(QStringLiteral("CATCODE")).toInt(), 0);
+    QCOMPARE(trail.at(0).after.value(QStringLiteral("TCNO")).toInt(), 1);
 
     // A student without remarks gets the note alone.
     QCOMPARE(TransferCertificates::closingNote(QVariant(), QDate(2026, 12, 5), 4),
@@ -226,11 +237,13 @@ void TestCertificates::failedSaveKeepsNeither()
     QCOMPARE(text(db(), QStringLiteral("SELECT IFNULL(REMARK, 'none') FROM studmast WHERE STUDID = 101")),
              QStringLiteral("none"));
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM tcdata")), 0);
+    QCOMPARE(auditRows(db()).size(), 0);
 
     // Corrected, the same record saves and closes the enrolment.
     ds.setValue(QStringLiteral("failed"), QStringLiteral("No"));
     QVERIFY2(ds.post(), qPrintable(ds.lastError()));
     QCOMPARE(scalar(db(), QStringLiteral("SELECT CATCODE FROM studmast WHERE STUDID = 101")), 0);
+    QCOMPARE(auditRows(db(), QStringLiteral("tc-checkout")).size(), 1);
 }
 
 void TestCertificates::typedNumberTakenIsRefused()

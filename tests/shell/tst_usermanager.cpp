@@ -1,4 +1,6 @@
+#include "AuditRows.h"
 #include "TestDatabase.h"
+#include "audit/AuditTrail.h"
 #include "db/SchemaInstaller.h"
 #include "shell/logic/users/UserManager.h"
 #include "shell/ui/users/TfrmUserManager.h"
@@ -51,6 +53,11 @@ class TestUserManager : public QObject {
 private:
     TestDatabase m_db;
 
+    QVariant scalar(const QString &sql)
+    {
+        QSqlQuery query(m_db.connection());
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant(query.lastError().text());
+    }
     QVariant column(const QString &uid, const QString &name)
     {
         QSqlQuery query(m_db.connection());
@@ -100,6 +107,8 @@ private Q_SLOTS:
 
     void addUserThenSetPasswordWithQuotes()
     {
+        exec("TRUNCATE TABLE edvora_audit");
+        AuditTrail::setLoginId(QStringLiteral("ADMIN"));
         ScriptedPrompter prompter;
         TfrmUserManager form(m_db.connection());
         QCOMPARE(form.windowTitle(), QStringLiteral("User Manager"));
@@ -135,6 +144,23 @@ private Q_SLOTS:
         QCOMPARE(prompter.shown, QStringList{"confirm: Want to change the password ?"});
         // The fields are not cleared.
         QCOMPARE(field<QLineEdit>(form, "edtPass")->text(), password);
+
+        // On the trail: the new user, and one password change that shows
+        // neither the password nor its hash.
+        const QVector<AuditRow> trail = auditRows(m_db.connection());
+        QCOMPARE(trail.size(), 2);
+        QCOMPARE(trail.at(0).kind, QStringLiteral("user-create"));
+        QCOMPARE(trail.at(0).loginId, QStringLiteral("ADMIN"));
+        QCOMPARE(trail.at(0).subject, QStringLiteral("TQ'C"));
+        QCOMPARE(trail.at(0).after.value(QStringLiteral("UNAME")).toString(), QStringLiteral("D'Souza"));
+        QCOMPARE(trail.at(0).after.value(QStringLiteral("STAT")).toInt(), 1);
+        QVERIFY(!trail.at(0).after.contains(QStringLiteral("PASSWD")));
+        QCOMPARE(trail.at(1).kind, QStringLiteral("password-change"));
+        QCOMPARE(trail.at(1).subject, QStringLiteral("TQ'C"));
+        QVERIFY(trail.at(1).before.isEmpty() && trail.at(1).after.isEmpty());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM edvora_audit WHERE INSTR(CONCAT_WS('|', before_value, after_value, note), "
+                        "(SELECT PASSWD FROM usertb WHERE UID = 'TQ''C')) > 0").toInt(), 0);
+        AuditTrail::setLoginId({});
     }
 
     void refusedOrCancelledPasswordChangesNothing_data()

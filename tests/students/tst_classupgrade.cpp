@@ -1,3 +1,4 @@
+#include "AuditRows.h"
 #include "TestDatabase.h"
 
 #include "students/logic/upgrade/ClassUpgrade.h"
@@ -51,6 +52,7 @@ private:
     {
         QVERIFY(exec(db(), "DELETE FROM studmast"));
         QVERIFY(exec(db(), "DELETE FROM stud_det"));
+        QVERIFY(exec(db(), "TRUNCATE TABLE edvora_audit"));
         QVERIFY(exec(db(), "DELETE FROM clmast"));
         QVERIFY(exec(db(), "INSERT INTO clmast (CLCODE, CLCAPTION, DESCR, UPCLASS) VALUES "
                            "(10, 'PRE', 'Pre-nursery', 1), (1, 'NUR', 'Nursery', 2), (2, 'KG', 'Kindergarten', 3), "
@@ -107,6 +109,21 @@ private Q_SLOTS:
         QCOMPARE(studentState(db(), 6), QStringLiteral("3/null/null/5"));  // off the roll
         QCOMPARE(studentState(db(), 7), QStringLiteral("2/null/null/4"));  // outside the range
 
+        // One trail row per student moved, with his class and terms before and after.
+        const QVector<AuditRow> trail = auditRows(db());
+        QCOMPARE(trail.size(), 5);
+        for (const AuditRow &row : trail)
+            QCOMPARE(row.kind, QStringLiteral("upgradation"));
+        const auto first = std::find_if(trail.begin(), trail.end(), [](const AuditRow &row) {
+            return row.subject == QLatin1String("1");
+        });
+        QVERIFY(first != trail.end());
+        QCOMPARE(first->before.value(QStringLiteral("CLCODE")).toInt(), 3);
+        QCOMPARE(first->before.value(QStringLiteral("NOTERMS")).toInt(), 7);
+        QCOMPARE(first->after.value(QStringLiteral("CLCODE")).toInt(), 4);
+        QCOMPARE(first->after.value(QStringLiteral("NOTERMS")).toInt(), 0);
+        QCOMPARE(first->note, QStringLiteral("A1 :- Promoted to Second"));
+
         // The remark separator is a carriage return alone.
         QSqlQuery query(db());
         QVERIFY(query.exec("SELECT HEX(REMARK) FROM studmast WHERE STUDID = 3") && query.next());
@@ -116,6 +133,7 @@ private Q_SLOTS:
         QVERIFY(again.ok);
         QCOMPARE(again.upgraded, 0);
         QCOMPARE(again.message, QStringLiteral("Classes I to III had been upgraded earlier."));
+        QCOMPARE(auditRows(db()).size(), 5);
         QCOMPARE(studentState(db(), 1), QStringLiteral("4/26 :- Promoted to Second/26/0"));
         const ClassUpgrade::Result oneClass = upgrade.run({4, 4, QStringLiteral("II"), QStringLiteral("II")}, runDay);
         QCOMPARE(oneClass.message, QStringLiteral("Class II had been upgraded earlier."));

@@ -1,3 +1,4 @@
+#include "AuditRows.h"
 #include "TestDatabase.h"
 
 #include "core/Clock.h"
@@ -320,6 +321,7 @@ private Q_SLOTS:
     void resetNumberOfTerms()
     {
         QSqlQuery(db()).exec("UPDATE studmast SET NOTERMS = 5 WHERE STUDID = 20");
+        QSqlQuery(db()).exec("TRUNCATE TABLE edvora_audit");
         ScriptedPrompter prompter;
         TfrmStudMast screen(*m_data);
         screen.show();
@@ -342,6 +344,24 @@ private Q_SLOTS:
             QCOMPARE(scalar(db(), "SELECT NOTERMS FROM studmast WHERE STUDID = 20").toInt(), step.stored);
             QVERIFY(!students(screen).isEditing());
         }
+        // Each reset made is on the trail with the count before and after.
+        const QVector<AuditRow> trail = auditRows(db(), QStringLiteral("student-terms"));
+        QCOMPARE(trail.size(), 2);
+        QCOMPARE(trail.at(1).subject, QStringLiteral("20"));
+        QCOMPARE(trail.at(1).before.value(QStringLiteral("NOTERMS")).toInt(), 0);
+        QCOMPARE(trail.at(1).after.value(QStringLiteral("NOTERMS")).toInt(), 7);
+
+        // A reset the trail cannot record is not made.
+        QVERIFY(QSqlQuery(db()).exec("CREATE TRIGGER audit_refused BEFORE INSERT ON edvora_audit FOR EACH ROW "
+                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'trail refused'"));
+        box->setValue(2);
+        prompter.confirmAnswers = {true};
+        reset->click();
+        QVERIFY(QSqlQuery(db()).exec("DROP TRIGGER audit_refused"));
+        QCOMPARE(scalar(db(), "SELECT NOTERMS FROM studmast WHERE STUDID = 20").toInt(), 7);
+        QCOMPARE(auditRows(db()).size(), 2);
+        QVERIFY(prompter.lastMessage().contains(QStringLiteral("trail refused")));
+        students(screen).cancel();
         screen.reject();
     }
 

@@ -1,7 +1,9 @@
 #include "fees/logic/BouncedCheque.h"
 
 #include "fees/logic/FeeSession.h"
+#include "audit/AuditTrail.h"
 #include "fees/logic/FeeSql.h"
+#include "fees/logic/ReceiptRemoval.h"
 
 #include <QSqlQuery>
 
@@ -62,6 +64,13 @@ BouncedCheque::Outcome BouncedCheque::cancelFees(const std::function<bool(const 
         const QVariant studId = query.value(0);
         const int noterm = feesql::whole(query.value(1));
         const int kind = feesql::whole(query.value(2));
+        if (kind == 2)
+            continue; // cancelled already, by an earlier run
+        bool read = false;
+        const QJsonObject before = AuditTrail::rowAsJson(m_db, ReceiptRemoval::receiptAuditColumns(), {number},
+                                                         error, &read);
+        if (!read)
+            return Outcome::Failed;
         if (kind == 0
             && !feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = NOTERMS - ? WHERE STUDID = ?"),
                              {noterm, studId}, error))
@@ -70,6 +79,12 @@ BouncedCheque::Outcome BouncedCheque::cancelFees(const std::function<bool(const 
             && (!feesql::exec(query, QStringLiteral("UPDATE fee SET ADHOC = 2 WHERE MR_NO = ?"), {number}, error)
                 || !feesql::exec(query, QStringLiteral("UPDATE adhocfee SET paid = 0, mr_no = NULL WHERE mr_no = ?"),
                                  {number}, error)))
+            return Outcome::Failed;
+        QJsonObject after = before;
+        after.insert(QStringLiteral("ADHOC"), 2);
+        const AuditEntry entry{auditkind::ChequeBounce, number, before, after,
+                               QStringLiteral("Cheque %1 returned unpaid").arg(m_chequeNo)};
+        if (!AuditTrail::record(m_db, entry, error))
             return Outcome::Failed;
         const auto cancelled = [number](QSqlDatabase db, QString *checkError) {
             return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ? AND ADHOC = 2"),

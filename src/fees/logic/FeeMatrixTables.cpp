@@ -1,5 +1,7 @@
 #include "fees/logic/FeeMatrixTables.h"
 
+#include "audit/AuditTrail.h"
+
 namespace edvora {
 
 FeeMatrixTables::FeeMatrixTables(QSqlDatabase db)
@@ -42,6 +44,9 @@ FeeMatrixTables::~FeeMatrixTables()
 
 bool FeeMatrixTables::open(QString *error)
 {
+    // Changes of the amounts go on the audit trail under this login.
+    if (!AuditTrail::identify(m_profiles->database(), error))
+        return false;
     for (Dataset *ds : {m_profiles.get(), m_matrix.get(), m_classes.get()}) {
         if (!ds->open()) {
             if (error)

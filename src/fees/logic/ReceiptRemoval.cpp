@@ -1,5 +1,6 @@
 #include "fees/logic/ReceiptRemoval.h"
 
+#include "audit/AuditTrail.h"
 #include "fees/logic/FeeSql.h"
 #include "fees/logic/ReceiptCleanup.h"
 #include "fees/logic/ReceiptTables.h"
@@ -31,6 +32,14 @@ void ReceiptRemoval::cancelNew()
     m_tables.session().adhocfee_arr.clear();
 }
 
+QString ReceiptRemoval::receiptAuditColumns()
+{
+    return QStringLiteral("SELECT MR_NO, MR_DATE, STUDID, NOTERM, TERM, FEE_AMT, LATE_FEE, CASH, CHQ_NO, CHQ_AMT, "
+                          "DRAWN_ON, BRANCH, ADHOC, "
+                          "(SELECT SUM(AC_AMTPAID) FROM fee_detail WHERE fee_detail.MR_NO = fee.MR_NO) AS LINES_PAID "
+                          "FROM fee WHERE MR_NO = ?");
+}
+
 bool ReceiptRemoval::deleteReceipt(QString *error)
 {
     ReceiptTable &fee = m_tables.tbfee();
@@ -57,6 +66,10 @@ bool ReceiptRemoval::deleteReceipt(QString *error)
     if (!feesql::exec(query, QStringLiteral("SELECT STUDID, NOTERM, ADHOC FROM fee WHERE MR_NO = ? FOR UPDATE"),
                       {number}, error))
         return false;
+    bool read = false;
+    const QJsonObject before = AuditTrail::rowAsJson(db, receiptAuditColumns(), {number}, error, &read);
+    if (!read)
+        return false;
     if (query.next() && query.value(2).toInt() == 0) {
         const QVariant studId = query.value(0);
         const int noterm = feesql::whole(query.value(1));
@@ -73,6 +86,8 @@ bool ReceiptRemoval::deleteReceipt(QString *error)
         *error = fee.lastError();
         return false;
     }
+    if (!AuditTrail::record(db, {auditkind::ReceiptDelete, number, before, {}, {}}, error))
+        return false;
     const auto gone = [number](QSqlDatabase db, QString *checkError) -> std::optional<bool> {
         const auto found = feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ?"),
                                                           {number}, checkError);

@@ -23,6 +23,10 @@ public:
     // receipt goes. On failure nothing is changed and error says why.
     bool deleteReceipt(QString *error);
 
+    // What the audit trail keeps of a receipt: its columns and what its lines
+    // collected, for one bound MR_NO.
+    static QString receiptAuditColumns();
+
 private:
     ReceiptTables &m_tables;
 };

@@ -1,5 +1,6 @@
 #include "TransferCertificates.h"
 
+#include "audit/AuditTrail.h"
 #include "core/Clock.h"
 #include "core/LocaleFormats.h"
 #include "reports/logic/PageReport.h"
@@ -147,7 +148,7 @@ bool TransferCertificates::beforePost(Dataset &ds, QString *error)
     if (ds.value(QStringLiteral("tcflag")).toInt() != 0) {
         const QVariant student = ds.value(QStringLiteral("ADMNO"));
         QSqlQuery read(m_db);
-        if (!reportsql::run(read, QStringLiteral("SELECT REMARK FROM studmast WHERE STUDID = ? FOR UPDATE"),
+        if (!reportsql::run(read, QStringLiteral("SELECT REMARK, CATCODE FROM studmast WHERE STUDID = ? FOR UPDATE"),
                             {student}, error)) {
             m_saving.reset();
             return false;
@@ -164,6 +165,20 @@ bool TransferCertificates::beforePost(Dataset &ds, QString *error)
                             {remark, student}, error)) {
             m_saving.reset();
             return false;
+        }
+        // The check-out goes on the trail; saving the certificate again
+        // for a student already off the roll is not a new one.
+        if (read.value(1).toInt() != 0) {
+            const QJsonObject before{{QStringLiteral("CATCODE"), read.value(1).toInt()},
+                                     {QStringLiteral("REMARK"), read.value(0).toString()}};
+            const QJsonObject after{{QStringLiteral("CATCODE"), 0},
+                                    {QStringLiteral("REMARK"), remark},
+                                    {QStringLiteral("TCNO"), ds.value(QStringLiteral("TCNO")).toInt()},
+                                    {QStringLiteral("TCDATE"), issued.toString(Qt::ISODate)}};
+            if (!AuditTrail::record(m_db, {auditkind::TcCheckout, student.toString(), before, after, {}}, error)) {
+                m_saving.reset();
+                return false;
+            }
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include "UserManager.h"
 
+#include "audit/AuditTrail.h"
+
 #include "security/PasswordHash.h"
 
 #include <QSqlError>
@@ -51,6 +53,10 @@ UserAccounts::UserAccounts(QSqlDatabase db) : m_db(db), m_roles(db), m_users(db)
 
 bool UserAccounts::open(QString *error)
 {
+    // Users created or changed, and new passwords, go on the audit trail
+    // under this login.
+    if (!AuditTrail::identify(m_db, error))
+        return false;
     const bool ok = m_roles.open() && m_users.open();
     if (!ok && error)
         *error = m_roles.lastError().isEmpty() ? m_users.lastError() : m_roles.lastError();

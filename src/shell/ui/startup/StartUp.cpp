@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "audit/AuditTrail.h"
 
 #include "TfrmLogin.h"
 #include "TfrmSplash.h"
@@ -20,6 +21,7 @@
 #include "sms/ui/TfrmSMSSend.h"
 #include "reports/ui/adhoc/TfrmRepMast.h"
 #include "reports/ui/adhoc/TfrmXlreport.h"
+#include "reports/ui/audit/TfrmAuditTrail.h"
 #include "reports/ui/certificates/TfrmBirth.h"
 #include "reports/ui/certificates/TfrmTC.h"
 #include "reports/ui/classlists/TfrmClList.h"
@@ -176,6 +178,7 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuClassList"), new TfrmClList(*m_data, m_main.get()));
     wire(QStringLiteral("mnuAdhocReportMaster"), new TfrmRepMast(*m_data, m_main.get()));
     wire(QStringLiteral("mnuAdhocExcelReport"), new TfrmXlreport(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuAudit"), new TfrmAuditTrail(*m_data, m_main.get()));
     m_main->setCommand(QStringLiteral("mnuHouseWiseList"), [this] {
         showStudentList(m_main.get(), m_data->myconn(), studentlists::List::HouseWise);
     });
@@ -208,6 +211,7 @@ void StartUp::loggedIn(const QString &uid, int stat)
 {
     m_main->applyUserType(stat);
     m_main->setLoginId(uid);
+    AuditTrail::setLoginId(uid);
     m_login->hide();
     m_main->show();
 }

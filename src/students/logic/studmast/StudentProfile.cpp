@@ -1,5 +1,7 @@
 #include "StudentProfile.h"
 
+#include "audit/AuditTrail.h"
+#include "db/SaveTransaction.h"
 #include "reports/logic/PageReport.h"
 #include "reports/logic/ReportData.h"
 
@@ -174,7 +176,37 @@ bool StudentProfile::storeLookFor(const QString &column, QString *error)
 
 bool StudentProfile::resetTerms(int terms)
 {
-    return m_students.edit() && m_students.setValue(QStringLiteral("NOTERMS"), terms) && m_students.post();
+    if (!m_students.edit() || !m_students.setValue(QStringLiteral("NOTERMS"), terms))
+        return false;
+    // The count of paid terms decides what the student is charged, so a
+    // change by hand goes on the audit trail, in the transaction of the save.
+    SaveTransaction transaction(m_db);
+    const auto rules = m_students.beforePost;
+    m_students.beforePost = [&](Dataset &ds, QString *error) {
+        if (rules && !rules(ds, error))
+            return false;
+        if (!transaction.begin(error))
+            return false;
+        const QVariant studentId = ds.value(QStringLiteral("STUDID"));
+        bool read = false;
+        const QJsonObject before = AuditTrail::rowAsJson(
+            m_db, QStringLiteral("SELECT NOTERMS FROM studmast WHERE STUDID = ? FOR UPDATE"), {studentId}, error,
+            &read);
+        const QJsonObject after{{QStringLiteral("NOTERMS"), terms}};
+        return read && AuditTrail::record(m_db, {auditkind::StudentTerms, studentId.toString(), before, after, {}}, error);
+    };
+    const bool posted = m_students.post();
+    m_students.beforePost = rules;
+    if (!posted)
+        return false;
+    QString error;
+    if (!transaction.commit(&error)) {
+        m_students.refresh(); // shows what is stored
+        if (m_students.onError)
+            m_students.onError(error);
+        return false;
+    }
+    return true;
 }
 
 bool StudentProfile::isNso() const

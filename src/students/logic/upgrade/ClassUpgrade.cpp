@@ -1,6 +1,8 @@
 #include "ClassUpgrade.h"
 
+#include "audit/AuditTrail.h"
 #include "core/LocaleFormats.h"
+#include "db/SaveTransaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -201,6 +203,17 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
             newClass.isNull() ? QString() : classes.value(newClass.toInt()).description;
         const QString entry = remarkEntry(mark, outcome, description);
 
+        // Each student's move and its trail row are one transaction.
+        SaveTransaction transaction(m_db);
+        if (!transaction.begin(&result.error))
+            return result;
+        bool read = false;
+        const QJsonObject before = AuditTrail::rowAsJson(
+            m_db, QStringLiteral("SELECT CLCODE, NOTERMS, UPGRDYR FROM studmast WHERE STUDID = ? FOR UPDATE"),
+            {*student}, &result.error, &read);
+        if (!read)
+            return result;
+
         update.addBindValue(newClass.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(newClass.toInt()));
         update.addBindValue(entry);
         update.addBindValue(entry);
@@ -211,7 +224,22 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
             result.error = serverMessage(update);
             return result;
         }
-        if (update.numRowsAffected() > 0) {
+        const bool moved = update.numRowsAffected() > 0;
+        if (moved) {
+            // What the update above wrote, without reading it back.
+            const int terms = before.value(QStringLiteral("NOTERMS")).toInt(-2) == -1 ? -1 : 0;
+            const QJsonObject after{
+                {QStringLiteral("CLCODE"), newClass.isNull() ? QJsonValue() : QJsonValue(newClass.toInt())},
+                {QStringLiteral("NOTERMS"), terms},
+                {QStringLiteral("UPGRDYR"), mark}};
+            const AuditEntry entry{auditkind::Upgradation, QString::number(*student), before, after,
+                                   candidate.admissionNumber + outcome + description};
+            if (!AuditTrail::record(m_db, entry, &result.error))
+                return result;
+        }
+        if (!transaction.commit(&result.error))
+            return result;
+        if (moved) {
             line = candidate.admissionNumber + QStringLiteral("--done") + line.mid(candidate.admissionNumber.size());
             ++result.upgraded;
         } else {

@@ -18,9 +18,10 @@ namespace edvora {
 // by a lone carriage return), the year mark UPGRDYR, and his count of paid
 // terms restarted (0, unless he still holds the -1 of a new admission).
 //
-// There is no transaction: each student is written as he is processed, and
-// the year mark keeps him out of a second run in the same year, so a run
-// that stopped part-way is finished by running it again.
+// Each student is written as he is processed, in a transaction of his own
+// with his row of the audit trail, and the year mark keeps him out of a
+// second run in the same year, so a run that stopped part-way is finished
+// by running it again.
 class ClassUpgrade {
 public:
     explicit ClassUpgrade(QSqlDatabase db);
