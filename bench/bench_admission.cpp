@@ -146,8 +146,11 @@ int main(int argc, char *argv[])
         int upgraded = 0;
         const QDate today = Clock::current().today();
         for (int i = 0; i < runs; ++i) {
-            if (!run(setup, QStringLiteral("DELETE FROM studmast"))
-                || !run(setup, QStringLiteral("INSERT INTO studmast SELECT * FROM bench_copy")))
+            // Put back what the upgradation changes (students with receipts
+            // cannot be deleted and inserted again).
+            if (!run(setup, QStringLiteral("UPDATE studmast s INNER JOIN bench_copy c ON c.STUDID = s.STUDID "
+                                           "SET s.CLCODE = c.CLCODE, s.REMARK = c.REMARK, s.UPGRDYR = c.UPGRDYR, "
+                                           "s.NOTERMS = c.NOTERMS, s.CATCODE = c.CATCODE")))
                 return;
             timer.start();
             const ClassUpgrade::Result result =
