@@ -5,10 +5,14 @@
 #include "db/SaveTransaction.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
+
+#include <optional>
 
 namespace edvora {
 
@@ -170,14 +174,36 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
         "UPGRDYR = ?, NOTERMS = IF(NOTERMS = -1, -1, 0) "
         "WHERE STUDID = ? AND CATCODE <> 0 AND (UPGRDYR IS NULL OR UPGRDYR <> ?)"));
 
+    // Students are moved in batches, each batch one transaction with its
+    // trail rows, so a run costs few round trips. A stopped run keeps every
+    // batch committed before it, and a second run finishes the rest: the year
+    // mark tells the two apart. Log lines of a batch are given out once it is
+    // committed, so the log never shows a move that did not land.
+    constexpr int BatchSize = 50;
+    std::optional<SaveTransaction> transaction;
+    QList<QPair<QString, int>> batchLines;
+    int movedInBatch = 0;
+    const auto commitBatch = [&]() -> bool {
+        if (transaction && !transaction->commit(&result.error))
+            return false;
+        transaction.reset();
+        result.upgraded += movedInBatch;
+        movedInBatch = 0;
+        for (const auto &[logLine, number] : std::as_const(batchLines)) {
+            if (progress)
+                progress(logLine, number, result.candidates);
+        }
+        batchLines.clear();
+        return true;
+    };
+
     int done = 0;
     for (const Candidate &candidate : std::as_const(candidates)) {
         ++done;
         QString line = candidate.admissionNumber;
         const auto student = students.constFind(admissionKey(candidate.admissionNumber));
         if (student == students.constEnd()) {
-            if (progress)
-                progress(line, done, result.candidates);
+            batchLines.append({line, done});
             continue;
         }
 
@@ -203,10 +229,11 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
             newClass.isNull() ? QString() : classes.value(newClass.toInt()).description;
         const QString entry = remarkEntry(mark, outcome, description);
 
-        // Each student's move and its trail row are one transaction.
-        SaveTransaction transaction(m_db);
-        if (!transaction.begin(&result.error))
-            return result;
+        if (!transaction) {
+            transaction.emplace(m_db);
+            if (!transaction->begin(&result.error))
+                return result;
+        }
         bool read = false;
         const QJsonObject before = AuditTrail::rowAsJson(
             m_db, QStringLiteral("SELECT CLCODE, NOTERMS, UPGRDYR FROM studmast WHERE STUDID = ? FOR UPDATE"),
@@ -237,17 +264,18 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
             if (!AuditTrail::record(m_db, entry, &result.error))
                 return result;
         }
-        if (!transaction.commit(&result.error))
-            return result;
         if (moved) {
             line = candidate.admissionNumber + QStringLiteral("--done") + line.mid(candidate.admissionNumber.size());
-            ++result.upgraded;
+            ++movedInBatch;
         } else {
             line = candidate.admissionNumber; // taken off the roll or upgraded elsewhere meanwhile
         }
-        if (progress)
-            progress(line, done, result.candidates);
+        batchLines.append({line, done});
+        if (batchLines.size() >= BatchSize && !commitBatch())
+            return result;
     }
+    if (!commitBatch())
+        return result;
 
     result.ok = true;
     result.message = result.upgraded > 0 ? successMessage() : upgradedEarlierMessage(range);
