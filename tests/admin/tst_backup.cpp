@@ -193,6 +193,8 @@ private Q_SLOTS:
                                 "notes.txt"};
         for (const QString &name : names)
             QVERIFY(writeFile(QDir(folder.path()).filePath(name), "x"));
+        QCOMPARE(SchoolBackup::lastBackupTime(folder.path(), "edvora1"), QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
+        QVERIFY(!SchoolBackup::lastBackupTime(folder.path(), "none").isValid());
         QCOMPARE(SchoolBackup::prune(folder.path(), "edvora1", 2), QStringList{names.at(0)});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
                  (QStringList{names.at(1), names.at(2), names.at(3), names.at(4)}));

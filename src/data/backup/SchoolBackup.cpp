@@ -154,6 +154,19 @@ QStringList SchoolBackup::prune(const QString &folder, const QString &database, 
     return removed;
 }
 
+QDateTime SchoolBackup::lastBackupTime(const QString &folder, const QString &database)
+{
+    const QStringList backups = QDir(folder).entryList({QStringLiteral("edvora-%1-*.tar.gz").arg(database)},
+                                                       QDir::Files, QDir::Name | QDir::Reversed);
+    const QString prefix = QStringLiteral("edvora-%1-").arg(database);
+    for (const QString &name : backups) {
+        const QDateTime taken = QDateTime::fromString(name.mid(prefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
+        if (taken.isValid())
+            return taken;
+    }
+    return {};
+}
+
 bool SchoolBackup::create(const ConnectionParams &params, const QString &workingFolder, const QString &archivePath,
                           QString *error, const Progress &progress)
 {

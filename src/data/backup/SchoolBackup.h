@@ -63,6 +63,9 @@ public:
     // Removes the oldest backups of `database` in `folder` until `keep` are
     // left; other files are never touched. The names of the removed files.
     static QStringList prune(const QString &folder, const QString &database, int keep);
+    // When the newest backup of `database` in `folder` was taken (from its
+    // name); invalid when there is none.
+    static QDateTime lastBackupTime(const QString &folder, const QString &database);
 };
 
 } // namespace edvora

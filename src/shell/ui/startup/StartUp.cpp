@@ -6,6 +6,8 @@
 #include "module/TMyData.h"
 #include "shell/logic/startup/ClockCheck.h"
 #include "shell/logic/startup/KeychainSecretStore.h"
+#include "shell/logic/mainwindow/MainMenu.h"
+#include "shell/ui/mainwindow/BackupNow.h"
 #include "shell/ui/mainwindow/TMainFrm.h"
 #include "shell/ui/preferences/TfrmPreferences.h"
 #include "shell/ui/users/TfrmUserManager.h"
@@ -145,7 +147,14 @@ void StartUp::createScreens()
     connect(m_login.get(), &QDialog::finished, this, &StartUp::finished);
 
     m_main = std::make_unique<TMainFrm>();
+    // Before the program ends: a super user is offered a backup when the
+    // last one is older than a day.
+    connect(m_main.get(), &TMainFrm::closed, this, [this] {
+        if (m_superUser)
+            backupNow().offerAtExit(m_main.get(), QDateTime::currentDateTime());
+    });
     connect(m_main.get(), &TMainFrm::closed, m_login.get(), &QDialog::reject);
+    m_main->setCommand(QStringLiteral("mnuBackupNow"), [this] { backupNow().run(m_main.get()); });
 
     const Preferences preferences(m_options.folder);
     m_preferences = std::make_unique<TfrmPreferences>(m_main.get(), preferences);
@@ -207,8 +216,15 @@ void StartUp::wire(const QString &itemName, QDialog *screen)
         m_unwired << itemName;
 }
 
+BackupNow StartUp::backupNow() const
+{
+    const QString folder = m_options.folder.isEmpty() ? QDir::currentPath() : m_options.folder;
+    return BackupNow(m_data->connectionParams(), m_data->mfile(), folder);
+}
+
 void StartUp::loggedIn(const QString &uid, int stat)
 {
+    m_superUser = isSuperUser(stat);
     m_main->applyUserType(stat);
     m_main->setLoginId(uid);
     AuditTrail::setLoginId(uid);

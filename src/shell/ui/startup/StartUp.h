@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TfrmConnect.h"
+#include "shell/ui/mainwindow/BackupNow.h"
 
 #include <QObject>
 #include <QString>
@@ -71,6 +72,7 @@ private:
     void createScreens();
     void wire(const QString &itemName, QDialog *screen);
     void loggedIn(const QString &uid, int stat);
+    BackupNow backupNow() const;
 
     Options m_options;
     std::unique_ptr<SecretStore> m_keychain;
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<TfrmPreferences> m_preferences;
     std::unique_ptr<TfrmUserManager> m_userManager;
     QStringList m_unwired;
+    bool m_superUser = false;
 };
 
 } // namespace edvora
