@@ -93,6 +93,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void temporaryNumbersOfTwoSchoolsDoNotShareALock();
     void autoFillChoosesHeads_data();
     void autoFillChoosesHeads();
     void autoFillTwiceGivesTheSameLines();
@@ -280,7 +281,7 @@ void TestFeeCollection::firstReceiptSetsCounterTermAndNumber()
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM fee_detail WHERE MR_NO = '%1'").arg(number)).toInt(), 4);
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM fee_detail WHERE MR_NO LIKE 'TMP%'")).toInt(), 0);
     QCOMPARE(shownLines(m_tables->tbfeeDetail()), (QStringList{"1:2000", "2:2000", "3:500", "4:3000"}));
-    QVERIFY(scalar(db(), QStringLiteral("SELECT IS_USED_LOCK('edvora_receipt_%1')").arg(temporary)).isNull());
+    QVERIFY(scalar(db(), QStringLiteral("SELECT IS_USED_LOCK(%1)").arg(ReceiptCleanup::lockNameSql("'" + temporary + "'"))).isNull());
 
     // The next receipt counts on from 2 and takes the next number.
     QVERIFY(newFilledReceipt(1, 1).isEmpty());
@@ -530,7 +531,7 @@ void TestFeeCollection::cancelAndAbandonedLinesAreRemoved()
     QSqlDatabase::database(names[0], false).close();
     QSqlDatabase::removeDatabase(names[0]);
     // The server lets go of the closed connection's lock on its own time.
-    QTRY_VERIFY(scalar(db(), QStringLiteral("SELECT IS_USED_LOCK('edvora_receipt_%1')").arg(numbers[0])).isNull());
+    QTRY_VERIFY(scalar(db(), QStringLiteral("SELECT IS_USED_LOCK(%1)").arg(ReceiptCleanup::lockNameSql("'" + numbers[0] + "'"))).isNull());
 
     m_tables->close();
     QVERIFY(m_tables->open(&error));
@@ -585,4 +586,26 @@ void TestFeeCollection::findsOlderReceipts()
 }
 
 QTEST_GUILESS_MAIN(TestFeeCollection)
+// Two school databases on one server both count temporary numbers from 1;
+// each holds its own receipt's lock, so neither computer's lines look
+// abandoned to the other's clean-up.
+void TestFeeCollection::temporaryNumbersOfTwoSchoolsDoNotShareALock()
+{
+    TestDatabase other;
+    QString error;
+    QVERIFY2(other.create(QStringLiteral("feecollection_other"), &error), qPrintable(error));
+    QSqlDatabase here = m_db.newConnection(QStringLiteral("school-a"), &error);
+    QSqlDatabase there = other.newConnection(QStringLiteral("school-b"), &error);
+    QVERIFY(ReceiptCleanup::holdTemporaryNumber(here, QStringLiteral("TMP00000000001")));
+    QVERIFY(ReceiptCleanup::holdTemporaryNumber(there, QStringLiteral("TMP00000000001")));
+    ReceiptCleanup::releaseTemporaryNumber(here, QStringLiteral("TMP00000000001"));
+    ReceiptCleanup::releaseTemporaryNumber(there, QStringLiteral("TMP00000000001"));
+    here.close();
+    there.close();
+    here = QSqlDatabase();
+    there = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("school-a"));
+    QSqlDatabase::removeDatabase(QStringLiteral("school-b"));
+}
+
 #include "tst_feecollection.moc"

@@ -8,24 +8,25 @@
 
 namespace edvora {
 
-QString ReceiptCleanup::lockName(const QString &temporaryNumber)
+QString ReceiptCleanup::lockNameSql(const QString &number)
 {
-    return QStringLiteral("edvora_receipt_") + temporaryNumber;
+    return QStringLiteral("CONCAT('edvora_receipt_', LEFT(MD5(DATABASE()), 12), '_', %1)").arg(number);
 }
 
 bool ReceiptCleanup::holdTemporaryNumber(QSqlDatabase db, const QString &temporaryNumber, QString *error)
 {
     // Temporary numbers are never handed out twice, so the lock is free and
     // the call does not wait.
-    const auto got = feesql::scalar(db, QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName(temporaryNumber)}, error);
+    const QString take = QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(lockNameSql(QStringLiteral("?")));
+    const auto got = feesql::scalar(db, take, {temporaryNumber}, error);
     if (!got || got->toInt() != 1)
         return false;
     // A reconnected program takes it again, or its lines would count as abandoned.
-    const QString name = lockName(temporaryNumber);
-    SessionKeeper::setSessionStep(db.connectionName(), name, [name](QSqlDatabase reopened) {
-        const auto again = feesql::scalar(reopened, QStringLiteral("SELECT GET_LOCK(?, 0)"), {name});
-        return again && again->toInt() == 1;
-    });
+    SessionKeeper::setSessionStep(db.connectionName(), QStringLiteral("edvora_receipt_") + temporaryNumber,
+                                  [take, temporaryNumber](QSqlDatabase reopened) {
+                                      const auto again = feesql::scalar(reopened, take, {temporaryNumber});
+                                      return again && again->toInt() == 1;
+                                  });
     return true;
 }
 
@@ -33,8 +34,9 @@ void ReceiptCleanup::releaseTemporaryNumber(QSqlDatabase db, const QString &temp
 {
     if (temporaryNumber.isEmpty())
         return;
-    SessionKeeper::clearSessionStep(db.connectionName(), lockName(temporaryNumber));
-    feesql::scalar(db, QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName(temporaryNumber)});
+    SessionKeeper::clearSessionStep(db.connectionName(), QStringLiteral("edvora_receipt_") + temporaryNumber);
+    feesql::scalar(db, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(lockNameSql(QStringLiteral("?"))),
+                   {temporaryNumber});
 }
 
 bool ReceiptCleanup::removeAbandonedLines(QSqlDatabase db, int *removed, QString *error)
@@ -47,7 +49,8 @@ bool ReceiptCleanup::removeAbandonedLines(QSqlDatabase db, int *removed, QString
     QSqlQuery query(db);
     if (!feesql::exec(query,
                       QStringLiteral("SELECT DISTINCT MR_NO FROM fee_detail WHERE MR_NO LIKE 'TMP%' "
-                                     "AND IS_USED_LOCK(CONCAT('edvora_receipt_', MR_NO)) IS NULL"),
+                                     "AND IS_USED_LOCK(%1) IS NULL")
+                          .arg(lockNameSql(QStringLiteral("MR_NO"))),
                       {}, error))
         return false;
     QStringList numbers;
@@ -58,8 +61,8 @@ bool ReceiptCleanup::removeAbandonedLines(QSqlDatabase db, int *removed, QString
         feesql::Transaction transaction(db);
         if (!transaction.begin(error)
             || !feesql::exec(query,
-                             QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ? "
-                                            "AND IS_USED_LOCK(CONCAT('edvora_receipt_', MR_NO)) IS NULL"),
+                             QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ? AND IS_USED_LOCK(%1) IS NULL")
+                                 .arg(lockNameSql(QStringLiteral("MR_NO"))),
                              {number}, error))
             return false;
         count += query.numRowsAffected();

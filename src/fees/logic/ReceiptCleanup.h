@@ -19,7 +19,12 @@ namespace edvora {
 // being entered on any computer are left alone.
 class ReceiptCleanup {
 public:
-    static QString lockName(const QString &temporaryNumber);
+    // The lock's name as an SQL expression of the temporary number written
+    // in `number` (a placeholder or a column). Named locks are shared by all
+    // databases of a server, and every school database counts its temporary
+    // numbers from 1, so the name carries the database too (as a short hash,
+    // to stay within the server's 64 characters).
+    static QString lockNameSql(const QString &number);
 
     // Marks the temporary number as in use by this connection.
     static bool holdTemporaryNumber(QSqlDatabase db, const QString &temporaryNumber, QString *error = nullptr);
