@@ -19,9 +19,12 @@
 #include "reports/logic/TemplateFiles.h"
 
 #include "GeneratedSchool.h"
+#include "backup/SchoolBackup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -210,6 +213,28 @@ int main(int argc, char *argv[])
         });
         report(QStringLiteral("voucher file of the busiest day"), vouchers, vouchersBare,
                QStringLiteral("%1 vouchers on %2").arg((voucherLines.size() - 2) / 4).arg(busy.toString(Qt::ISODate)));
+
+        // A backup of the whole school and its restore into a new database,
+        // as "edvora-admin backup" and "restore" make them.
+        QTemporaryDir backups;
+        const QString archive = QDir(backups.path()).filePath(QStringLiteral("school.tar.gz"));
+        QElapsedTimer backupTimer;
+        backupTimer.start();
+        if (!SchoolBackup::create(params, backups.path(), archive, &error))
+            say(QStringLiteral("backup failed: ") + error);
+        const double backupMs = backupTimer.nsecsElapsed() / 1e6;
+        ConnectionParams restored = params;
+        restored.database = QStringLiteral("bench_restored");
+        backupTimer.start();
+        if (!SchoolBackup::restore(archive, restored, &error))
+            say(QStringLiteral("restore failed: ") + error);
+        const double restoreMs = backupTimer.nsecsElapsed() / 1e6;
+        say(QStringLiteral("backup of the school: %1 s (%2 MB); restore: %3 s")
+                .arg(backupMs / 1000, 0, 'f', 1)
+                .arg(QFileInfo(archive).size() / 1e6, 0, 'f', 1)
+                .arg(restoreMs / 1000, 0, 'f', 1));
+        benchFigure(QStringLiteral("backup of the generated school"), backupMs);
+        benchFigure(QStringLiteral("restore of the generated school"), restoreMs);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     return 0;
