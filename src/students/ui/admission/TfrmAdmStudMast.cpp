@@ -157,15 +157,8 @@ QWidget *TfrmAdmStudMast::buildStudentTab()
     age->setFocusPolicy(Qt::NoFocus);
     auto *doa = dateEdit(page, "dtpDoa");
 
-    auto *gender = named(new QGroupBox(QStringLiteral(" Gender "), page), "grpGender");
-    auto *male = named(new QRadioButton(QStringLiteral("&Male"), gender), "rbMale");
-    auto *female = named(new QRadioButton(QStringLiteral("&Female"), gender), "rbFemale");
-    auto *genderLayout = new QHBoxLayout(gender);
-    genderLayout->addWidget(male);
-    genderLayout->addWidget(female);
-    auto *genderGroup = new QButtonGroup(gender);
-    genderGroup->addButton(male, 0);
-    genderGroup->addButton(female, 1);
+    QButtonGroup *genderGroup = nullptr;
+    auto *gender = genderChoice(page, &genderGroup);
 
     auto *uid = lineEdit(page, "edtUid", 15);
     auto *religion = editableList(page, "cmbReligion",

@@ -8,6 +8,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -68,6 +70,20 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, int maxLength)
         });
     }
     return edit;
+}
+
+QGroupBox *genderChoice(QWidget *parent, QButtonGroup **group)
+{
+    auto *gender = named(new QGroupBox(QStringLiteral(" Gender "), parent), "grpGender");
+    auto *male = named(new QRadioButton(QStringLiteral("&Male"), gender), "rbMale");
+    auto *female = named(new QRadioButton(QStringLiteral("&Female"), gender), "rbFemale");
+    auto *layout = new QHBoxLayout(gender);
+    layout->addWidget(male);
+    layout->addWidget(female);
+    *group = new QButtonGroup(gender);
+    (*group)->addButton(male, 0);
+    (*group)->addButton(female, 1);
+    return gender;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)

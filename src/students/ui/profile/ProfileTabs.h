@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QDateEdit;
 class QGridLayout;
 class QLabel;
@@ -33,6 +35,9 @@ QComboBox *editableList(QWidget *parent, const char *name, const QStringList &en
 QDateEdit *dateEdit(QWidget *parent, const char *name);
 QPlainTextEdit *memo(QWidget *parent, const char *name, int maxLength = 0);
 QPushButton *button(QWidget *parent, const char *name, const QString &caption);
+// The " Gender " box with "&Male" (id 0) and "&Female" (id 1); *group gets
+// the buttons' group, to bind to the SEX column.
+QGroupBox *genderChoice(QWidget *parent, QButtonGroup **group);
 // The large bold caption above the tabs.
 QLabel *screenTitle(QWidget *parent, const QString &text);
 // The person's name in bold at the head of a tab.
