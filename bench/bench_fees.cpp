@@ -97,28 +97,88 @@ int main(int argc, char *argv[])
         // Students with five years of receipts; a different one each run.
         auto student = [&](int i) { return 1000 + 37 * i; };
 
-        // Opening the fee screen's tables: this month's and last month's
-        // receipts with their lines and looked-up names.
+        // Opening the fee screen's tables: the newest page of receipts with
+        // their lines and looked-up names (every receipt can be browsed; the
+        // rest is read as the navigator reaches it).
         const double open = median(runs, [&](int) {
             tables.close();
             tables.open(&error);
         });
-        const QDate from = tables.firstDate();
-        const QVariant firstListed = tables.tbfee().value(QStringLiteral("MR_NO"));
+        const QVariant newest = tables.tbfee().value(QStringLiteral("MR_NO"));
+        // The keys the page's names are looked up by, as the program finds them.
+        auto keysOf = [&](const QString &sql, const QVariantList &values = {}) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (const QVariant &value : values)
+                q.addBindValue(value);
+            q.exec();
+            QVariantList keys;
+            while (q.next())
+                keys << q.value(0);
+            return keys;
+        };
+        const QString page = QStringLiteral("SELECT * FROM fee ORDER BY MR_DATE DESC, MR_NO DESC LIMIT 100");
+        const QVariantList pageStudents = keysOf(QStringLiteral("SELECT DISTINCT STUDID FROM (%1) p").arg(page));
+        const QVariantList pageBanks = keysOf(QStringLiteral("SELECT DISTINCT DRAWN_ON FROM (%1) p WHERE DRAWN_ON IS NOT NULL").arg(page));
+        const QVariantList pageBranches = keysOf(QStringLiteral("SELECT DISTINCT BRANCH FROM (%1) p WHERE BRANCH IS NOT NULL").arg(page));
+        const QVariantList lineHeads = keysOf(QStringLiteral("SELECT DISTINCT AC_NO FROM fee_detail WHERE MR_NO = ?"), {newest});
+        auto in = [](const QString &key, const QString &result, const QString &table, const QVariantList &keys) {
+            return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                .arg(key, result, table, QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        };
         const double openBare = median(runs, [&](int) {
             fetchAll(db, QStringLiteral("SELECT DISTINCT MR_NO FROM fee_detail WHERE MR_NO LIKE 'TMP%' "
                                         "AND IS_USED_LOCK(CONCAT('edvora_receipt_', MR_NO)) IS NULL"));
-            fetchAll(db, QStringLiteral("SELECT STUDID, NAME FROM studmast"));
-            fetchAll(db, QStringLiteral("SELECT BCODE, DESCR FROM bmast"));
-            fetchAll(db, QStringLiteral("SELECT BCODE, DESCR FROM brmast"));
-            fetchAll(db, QStringLiteral("SELECT * FROM fee WHERE (MR_DATE >= ? OR MR_NO = ?) ORDER BY MR_DATE, MR_NO"),
-                     {from, QString()});
-            fetchAll(db, QStringLiteral("SELECT AC_NO, AC_NAME FROM ac_master"));
-            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"),
-                     {firstListed});
+            fetchAll(db, page);
+            fetchAll(db, in(QStringLiteral("STUDID"), QStringLiteral("NAME"), QStringLiteral("studmast"), pageStudents), pageStudents);
+            if (!pageBanks.isEmpty())
+                fetchAll(db, in(QStringLiteral("BCODE"), QStringLiteral("DESCR"), QStringLiteral("bmast"), pageBanks), pageBanks);
+            if (!pageBranches.isEmpty())
+                fetchAll(db, in(QStringLiteral("BCODE"), QStringLiteral("DESCR"), QStringLiteral("brmast"), pageBranches), pageBranches);
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"), {newest});
+            fetchAll(db, in(QStringLiteral("AC_NO"), QStringLiteral("AC_NAME"), QStringLiteral("ac_master"), lineHeads), lineHeads);
         });
         report(QStringLiteral("fees: open the fee screen"), open, openBare);
-        say(QStringLiteral("  (%1 receipts listed from %2)").arg(tables.tbfee().recordCount()).arg(from.toString(Qt::ISODate)));
+        say(QStringLiteral("  (%1 receipts read of %2 on file)")
+                .arg(tables.tbfee().recordCount())
+                .arg(scalar(db, QStringLiteral("SELECT COUNT(*) FROM fee")).toInt()));
+
+        // First and Last: the oldest receipt and back to the newest, each a
+        // page read afresh with its lines.
+        QString oldest;
+        const double firstLast = median(runs, [&](int) {
+            tables.tbfee().first();
+            oldest = tables.tbfee().value(QStringLiteral("MR_NO")).toString();
+            tables.tbfee().last();
+        });
+        const double firstLastBare = median(runs, [&](int) {
+            fetchAll(db, QStringLiteral("SELECT * FROM fee ORDER BY MR_DATE, MR_NO LIMIT 100"));
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"), {oldest});
+            fetchAll(db, page);
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"), {newest});
+        });
+        report(QStringLiteral("fees: First then Last over every receipt"), firstLast, firstLastBare);
+        say(QStringLiteral("  (First reached %1, the oldest receipt on file: %2)")
+                .arg(oldest, scalar(db, QStringLiteral("SELECT MR_NO FROM fee ORDER BY MR_DATE, MR_NO LIMIT 1")).toString()));
+
+        // The find panel showing a receipt of years ago: its row is looked
+        // up by number and the rows around it are read.
+        const QString older = scalar(db, QStringLiteral("SELECT MR_NO FROM fee ORDER BY MR_DATE, MR_NO LIMIT 1 OFFSET 1000")).toString();
+        const double showOld = median(runs, [&](int) {
+            tables.showReceipt(older);
+            tables.tbfee().last();
+        });
+        const double showOldBare = median(runs, [&](int) {
+            const QVariant day = scalar(db, QStringLiteral("SELECT MR_DATE FROM fee WHERE MR_NO = '%1'").arg(older));
+            fetchAll(db, QStringLiteral("SELECT * FROM fee WHERE MR_DATE > ? OR (MR_DATE = ? AND MR_NO >= ?) "
+                                        "ORDER BY MR_DATE, MR_NO LIMIT 100"), {day, day, older});
+            fetchAll(db, QStringLiteral("SELECT * FROM fee WHERE MR_DATE < ? OR (MR_DATE = ? AND MR_NO < ?) "
+                                        "ORDER BY MR_DATE DESC, MR_NO DESC LIMIT 50"), {day, day, older});
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"), {older});
+            fetchAll(db, page);
+            fetchAll(db, QStringLiteral("SELECT * FROM fee_detail WHERE MR_NO <=> ? ORDER BY AC_NO, SLNO"), {newest});
+        });
+        report(QStringLiteral("fees: find a receipt of years ago"), showOld, showOldBare);
 
         // "&Auto" on a new receipt (the receipt is cancelled afterwards).
         const double autoFill = median(runs, [&](int i) {

@@ -3,8 +3,11 @@
 #include "dataset/Dataset.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <algorithm>
 
 using edvora::Dataset;
 using edvora::DatasetState;
@@ -215,6 +218,116 @@ private Q_SLOTS:
         QCOMPARE(classes.state(), DatasetState::Browse);
         QCOMPARE(states.count(), 2);
         QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM clmast WHERE CLCAPTION = 'LKG-A'"), 1);
+    }
+
+    // A table read a page at a time: ties and NULLs in the first ordering
+    // column, pages of four, a filter that leaves rows out.
+    void pagedBrowsingReachesEveryRowInOrder_data()
+    {
+        QTest::addColumn<bool>("fromEnd");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("forward") << false << QString();
+        QTest::newRow("backward") << true << QString();
+        QTest::newRow("forward, filtered") << false << QStringLiteral("note <> 'skip'");
+    }
+
+    void pagedBrowsingReachesEveryRowInOrder()
+    {
+        QFETCH(bool, fromEnd);
+        QFETCH(QString, filter);
+        createPagedRows();
+        QList<int> expected = ids("SELECT id FROM paged_rows" + (filter.isEmpty() ? QString() : " WHERE " + filter)
+                                  + " ORDER BY day, id");
+        if (fromEnd)
+            std::reverse(expected.begin(), expected.end());
+
+        Dataset rows(db());
+        rows.setTable("paged_rows");
+        rows.setFilter(filter);
+        rows.setPaging({"day", "id"}, 4, fromEnd ? Dataset::PagingStart::Last : Dataset::PagingStart::First);
+        QVERIFY2(rows.open(), qPrintable(rows.lastError()));
+        QCOMPARE(rows.recordCount(), 4); // one page, not the table
+        QList<int> seen{rows.value("id").toInt()};
+        while (fromEnd ? rows.prior() : rows.next())
+            seen << rows.value("id").toInt();
+        QCOMPARE(seen, expected);
+        QVERIFY(fromEnd ? rows.atFirst() : rows.atLast());
+        QVERIFY(fromEnd ? rows.last() : rows.first()); // back where it opened
+        QCOMPARE(rows.value("id").toInt(), expected.first());
+    }
+
+    void pagedLocateInsertAndGrid()
+    {
+        createPagedRows();
+        const QList<int> expected = ids("SELECT id FROM paged_rows ORDER BY day, id");
+        Dataset rows(db());
+        rows.setTable("paged_rows");
+        rows.setPaging({"day", "id"}, 4);
+        rows.addLookupField("class_name", "cls", "clmast", "CLCODE", "DESCR");
+        QVERIFY(rows.open());
+        QVERIFY(rows.atFirst() && !rows.atLast());
+
+        // A row far beyond the first page; the rows before it follow on.
+        const int middle = 13;
+        QVERIFY(rows.locate("id", expected[middle]));
+        QCOMPARE(rows.value("id").toInt(), expected[middle]);
+        QCOMPARE(rows.value("class_name").toString(), QStringLiteral("Upper KG"));
+        QVERIFY(rows.recordCount() < expected.size());
+        QList<int> before;
+        while (rows.prior())
+            before.prepend(rows.value("id").toInt());
+        QCOMPARE(before, expected.mid(0, middle));
+        QVERIFY(!rows.locate("id", 999));
+        QVERIFY(rows.last());
+        QCOMPARE(rows.value("id").toInt(), expected.last());
+
+        // A grid scrolled to the bottom reads on.
+        QVERIFY(rows.first());
+        QCOMPARE(rows.rowCount(), 4);
+        QVERIFY(rows.canFetchMore());
+        rows.fetchMore();
+        QCOMPARE(rows.rowCount(), 8);
+
+        // A new row goes to the end of the whole set; a class typed in is looked up.
+        QVERIFY(rows.insert());
+        QVERIFY(rows.setValue("id", 500));
+        QVERIFY(rows.setValue("day", QDate(2030, 1, 1)));
+        QVERIFY(rows.setValue("cls", 2));
+        QCOMPARE(rows.value("class_name").toString(), QStringLiteral("Lower KG"));
+        QVERIFY2(rows.post(), qPrintable(rows.lastError()));
+        QVERIFY(rows.atLast());
+        QVERIFY(rows.prior());
+        QCOMPARE(rows.value("id").toInt(), expected.last());
+        QVERIFY(rows.refresh());
+        QCOMPARE(rows.value("id").toInt(), expected.last());
+    }
+
+private:
+    void createPagedRows()
+    {
+        exec(db(), "DROP TABLE IF EXISTS paged_rows");
+        exec(db(), "CREATE TABLE paged_rows (id INT PRIMARY KEY, day DATE NULL, note VARCHAR(10), cls INT NULL)");
+        QSqlQuery insert(db());
+        insert.prepare("INSERT INTO paged_rows VALUES (?, ?, ?, ?)");
+        for (int id = 1; id <= 23; ++id) {
+            // Days repeat and a few are empty; ids do not follow the days.
+            const int scrambled = (id * 7) % 23 + 1;
+            insert.addBindValue(scrambled);
+            insert.addBindValue(id % 6 == 0 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate(2026, 1, 1 + id % 5)));
+            insert.addBindValue(id % 4 == 0 ? "skip" : "keep");
+            insert.addBindValue(3);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+    }
+
+    QList<int> ids(const QString &sql)
+    {
+        QList<int> found;
+        QSqlQuery query(db());
+        if (query.exec(sql))
+            while (query.next())
+                found << query.value(0).toInt();
+        return found;
     }
 };
 

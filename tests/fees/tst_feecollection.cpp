@@ -107,7 +107,7 @@ private Q_SLOTS:
     void failedSaveLeavesNothingBehind_data();
     void failedSaveLeavesNothingBehind();
     void cancelAndAbandonedLinesAreRemoved();
-    void findsOlderReceipts();
+    void browsesEveryReceipt();
     void numberTakesTheSchoolYearOfTheReceiptsDate();
 
 private:
@@ -557,24 +557,29 @@ void TestFeeCollection::numberTakesTheSchoolYearOfTheReceiptsDate()
     QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), QStringLiteral("2026-27/000001"));
 }
 
-void TestFeeCollection::findsOlderReceipts()
+void TestFeeCollection::browsesEveryReceipt()
 {
-    // A receipt of last April is not listed, but the find panel can show it.
+    // An old receipt and a new one: the screen opens on the newest, First
+    // reaches the oldest and the find panel shows any receipt.
     QVERIFY(newFilledReceipt(9).isEmpty());
-    m_tables->tbfee().setValue(QStringLiteral("MR_DATE"), QDate(2026, 4, 10));
+    m_tables->tbfee().setValue(QStringLiteral("MR_DATE"), QDate(2021, 4, 10));
     QVERIFY(save());
     const QString old = m_tables->tbfee().value(QStringLiteral("MR_NO")).toString();
     QVERIFY(newFilledReceipt(2).isEmpty());
     QVERIFY(save());
+    const QString recent = m_tables->tbfee().value(QStringLiteral("MR_NO")).toString();
 
     m_tables->close();
     QString error;
     QVERIFY(m_tables->open(&error));
-    QCOMPARE(m_tables->tbfee().recordCount(), 1);
-    QVERIFY(m_tables->showReceipt(old));
-    QCOMPARE(m_tables->tbfee().value(QStringLiteral("MR_NO")).toString(), old);
-    QCOMPARE(m_tables->tbfee().recordCount(), 2);
+    ReceiptTable &fee = m_tables->tbfee();
+    QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), recent);
+    QVERIFY(fee.first());
+    QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), old);
     QCOMPARE(shownLines(m_tables->tbfeeDetail()), QStringList{"1:1000"});
+    QVERIFY(fee.last());
+    QVERIFY(m_tables->showReceipt(old));
+    QCOMPARE(fee.value(QStringLiteral("MR_NO")).toString(), old);
     QVERIFY(!m_tables->showReceipt(QStringLiteral("2026-27/999999")));
 
     QSqlQuery find(db());

@@ -8,6 +8,9 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+
+#include <algorithm>
 
 namespace edvora {
 
@@ -149,40 +152,105 @@ void Dataset::addCalculatedField(const QString &name, std::function<QVariant(con
 
 // ---- reading ------------------------------------------------------------
 
+void Dataset::setPaging(const QStringList &keyset, int pageSize, PagingStart start)
+{
+    m_keyset = keyset;
+    m_pageSize = qMax(2, pageSize);
+    m_pagingStart = start;
+}
+
 QString Dataset::quoted(const QString &identifier) const
 {
     return m_db.driver() ? m_db.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName)
                          : identifier;
 }
 
-QString Dataset::selectStatement() const
+QString Dataset::columnList() const
+{
+    if (m_table.isEmpty() || m_deferred.isEmpty())
+        return QStringLiteral("*");
+    QStringList listed;
+    const QSqlRecord record = m_db.record(m_table);
+    for (int i = 0; i < record.count(); ++i) {
+        if (!m_deferred.contains(record.fieldName(i), Qt::CaseInsensitive))
+            listed << quoted(record.fieldName(i));
+    }
+    return listed.join(QStringLiteral(", "));
+}
+
+QStringList Dataset::conditions() const
 {
     QStringList conditions;
     if (!m_filter.isEmpty())
         conditions << QStringLiteral("(%1)").arg(m_filter);
     for (int i = 0; i < m_masterLink.size(); ++i)
         conditions << QStringLiteral("%1 <=> :edvora_master%2").arg(quoted(m_masterLink[i].first)).arg(i);
+    return conditions;
+}
 
+QString Dataset::selectStatement() const
+{
+    const QStringList where = conditions();
     QString sql;
-    if (!m_table.isEmpty()) {
-        QString columns = QStringLiteral("*");
-        if (!m_deferred.isEmpty()) {
-            QStringList listed;
-            const QSqlRecord record = m_db.record(m_table);
-            for (int i = 0; i < record.count(); ++i) {
-                if (!m_deferred.contains(record.fieldName(i), Qt::CaseInsensitive))
-                    listed << quoted(record.fieldName(i));
-            }
-            columns = listed.join(QStringLiteral(", "));
-        }
-        sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, quoted(m_table));
-    } else {
-        sql = conditions.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM (%1) AS edvora_q").arg(m_sql);
-    }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!m_table.isEmpty())
+        sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(), quoted(m_table));
+    else
+        sql = where.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM (%1) AS edvora_q").arg(m_sql);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    return sql;
+}
+
+// One page of the keyset order. After and Before read the rows beyond the
+// edge row's keyset, From the rows at it and after; Last and Before read
+// backwards (the caller turns the page round). NULL sorts first, as the
+// server orders it.
+QString Dataset::pageStatement(Page page, const Row &edge, QHash<QString, QVariant> *binds) const
+{
+    QStringList where = conditions();
+    if (page == Page::After || page == Page::Before || page == Page::From) {
+        auto value = [&](int i) {
+            const QString name = QStringLiteral(":edvora_edge%1").arg(i);
+            binds->insert(name, edge.value(i));
+            return name;
+        };
+        QStringList branches;
+        for (int i = 0; i <= m_keyset.size(); ++i) {
+            QStringList terms;
+            for (int j = 0; j < i && j < m_keyset.size(); ++j)
+                terms << QStringLiteral("%1 <=> %2").arg(quoted(m_keyset[j]), value(j));
+            if (i == m_keyset.size()) {
+                if (page != Page::From)
+                    break; // the edge row itself
+            } else {
+                const QString column = quoted(m_keyset[i]);
+                const bool edgeIsNull = edge.value(i).isNull();
+                if (page == Page::Before) {
+                    if (edgeIsNull)
+                        continue; // nothing sorts before NULL
+                    terms << QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(column, value(i));
+                } else {
+                    terms << (edgeIsNull ? QStringLiteral("%1 IS NOT NULL").arg(column)
+                                         : QStringLiteral("%1 > %2").arg(column, value(i)));
+                }
+            }
+            branches << QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")));
+        }
+        where << (branches.isEmpty() ? QStringLiteral("0")
+                                     : QStringLiteral("(%1)").arg(branches.join(QStringLiteral(" OR "))));
+    }
+    const bool backwards = page == Page::Last || page == Page::Before;
+    QStringList order;
+    for (const QString &column : m_keyset)
+        order << quoted(column) + (backwards ? QStringLiteral(" DESC") : QString());
+
+    QString sql = m_table.isEmpty() ? QStringLiteral("SELECT * FROM (%1) AS edvora_q").arg(m_sql)
+                                    : QStringLiteral("SELECT %1 FROM %2").arg(columnList(), quoted(m_table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order.join(QStringLiteral(", "))).arg(m_pageSize);
     return sql;
 }
 
@@ -211,10 +279,14 @@ void Dataset::rebuildFields(const QStringList &storedNames)
         m_index.insert(m_fieldNames[i].toLower(), i);
 }
 
-bool Dataset::loadRows()
+// Runs one SELECT of this dataset's rows with its bound values (and the
+// master's, for a detail). defineFields takes the columns of the result as
+// the dataset's fields; later pages of the same statement keep them.
+bool Dataset::readRows(const QString &sql, const QHash<QString, QVariant> &extraBinds, bool defineFields,
+                       QVector<Row> *rows)
 {
-    const QString sql = selectStatement();
     QHash<QString, QVariant> binds = m_binds;
+    binds.insert(extraBinds);
     bool masterHasRow = true;
     for (int i = 0; i < m_masterLink.size(); ++i) {
         masterHasRow = masterHasRow && m_master && m_master->isActive() && m_master->currentRow() >= 0;
@@ -238,39 +310,301 @@ bool Dataset::loadRows()
         return fail(serverMessage(query.lastError()));
 
     const QSqlRecord record = query.record();
-    QStringList stored;
-    for (int i = 0; i < record.count(); ++i)
-        stored << record.fieldName(i);
-    rebuildFields(stored);
-
-    QVector<Row> rows;
+    const int stored = record.count();
+    if (defineFields) {
+        QStringList names;
+        names.reserve(stored);
+        for (int i = 0; i < stored; ++i)
+            names << record.fieldName(i);
+        rebuildFields(names);
+    }
+    rows->clear();
     if (masterHasRow) {
         while (query.next()) {
             Row row(m_fieldNames.size());
-            for (int i = 0; i < stored.size(); ++i)
+            for (int i = 0; i < stored; ++i)
                 row[i] = query.value(i);
-            rows.append(std::move(row));
+            rows->append(std::move(row));
         }
     }
-    m_rows = std::move(rows);
-    m_deferredCache.clear();
     return true;
 }
 
+bool Dataset::loadRows()
+{
+    if (isPaged()) {
+        Window window;
+        if (!readWindow(m_pagingStart == PagingStart::First ? Page::First : Page::Last, true, &window))
+            return false;
+        adoptWindow(std::move(window));
+        return true;
+    }
+    QVector<Row> rows;
+    if (!readRows(selectStatement(), {}, true, &rows) || !resolveLookups(rows))
+        return false;
+    m_rows = std::move(rows);
+    m_deferredCache.clear();
+    m_readStart = m_readEnd = true;
+    return true;
+}
+
+// Looked-up values are read when rows are, for the keys those rows hold
+// (resolveLookups), and one key at a time for a key typed in; reading
+// again starts afresh.
 bool Dataset::loadLookups()
 {
+    for (auto &entry : m_lookups)
+        entry.second.values.clear();
+    return true;
+}
+
+bool Dataset::resolveLookups(const QVector<Row> &rows)
+{
+    // Past this many keys the whole lookup table is read instead.
+    constexpr int wholeTableFrom = 1000;
+    constexpr int keysPerStatement = 200;
     for (auto &entry : m_lookups) {
         Lookup &lookup = entry.second;
-        lookup.values.clear();
+        const int keyPosition = fieldIndex(lookup.keyField);
+        if (keyPosition < 0 || m_kinds[keyPosition] != FieldKind::Stored)
+            continue;
+        QVector<QVariant> wanted;
+        QSet<QString> seen;
+        for (const Row &row : rows) {
+            const QVariant &key = row[keyPosition];
+            if (key.isNull())
+                continue;
+            const QString text = key.toString();
+            if (!lookup.values.contains(text) && !seen.contains(text)) {
+                seen.insert(text);
+                wanted << key;
+            }
+        }
+        if (wanted.isEmpty())
+            continue;
+        const QString select = QStringLiteral("SELECT %1, %2 FROM %3")
+                                   .arg(quoted(lookup.key), quoted(lookup.result), quoted(lookup.table));
+        auto readInto = [&](QSqlQuery &query) {
+            while (query.next())
+                lookup.values.insert(query.value(0).toString(), query.value(1));
+        };
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
-                            .arg(quoted(lookup.key), quoted(lookup.result), quoted(lookup.table))))
-            return fail(serverMessage(query.lastError()));
-        while (query.next())
-            lookup.values.insert(query.value(0).toString(), query.value(1));
+        if (wanted.size() >= wholeTableFrom) {
+            if (!query.exec(select))
+                return fail(serverMessage(query.lastError()));
+            readInto(query);
+        } else {
+            for (qsizetype from = 0; from < wanted.size(); from += keysPerStatement) {
+                const qsizetype count = qMin<qsizetype>(keysPerStatement, wanted.size() - from);
+                query.prepare(select + QStringLiteral(" WHERE %1 IN (%2)")
+                                           .arg(quoted(lookup.key),
+                                                QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
+                for (qsizetype i = 0; i < count; ++i)
+                    query.addBindValue(wanted[from + i]);
+                if (!query.exec())
+                    return fail(serverMessage(query.lastError()));
+                readInto(query);
+            }
+        }
+        // Keys without a row are remembered as such, so they are not asked for again.
+        for (const QString &text : std::as_const(seen))
+            if (!lookup.values.contains(text))
+                lookup.values.insert(text, QVariant());
     }
     return true;
+}
+
+QVariant Dataset::lookupValue(Lookup &lookup, const QVariant &key) const
+{
+    if (key.isNull())
+        return {};
+    const QString text = key.toString();
+    const auto known = lookup.values.constFind(text);
+    if (known != lookup.values.constEnd())
+        return *known;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                      .arg(quoted(lookup.result), quoted(lookup.table), quoted(lookup.key)));
+    query.addBindValue(key);
+    QVariant result;
+    if (query.exec() && query.next())
+        result = query.value(0);
+    lookup.values.insert(text, result);
+    return result;
+}
+
+// ---- paging -------------------------------------------------------------
+
+Dataset::Row Dataset::keysetOf(const Row &row) const
+{
+    Row keyset;
+    keyset.reserve(m_keyset.size());
+    for (const QString &column : m_keyset)
+        keyset << row.value(fieldIndex(column));
+    return keyset;
+}
+
+bool Dataset::readPage(Page page, const Row &edge, bool defineFields, QVector<Row> *rows)
+{
+    QHash<QString, QVariant> binds;
+    const QString sql = pageStatement(page, edge, &binds);
+    if (!readRows(sql, binds, defineFields, rows))
+        return false;
+    if (page == Page::Last || page == Page::Before)
+        std::reverse(rows->begin(), rows->end());
+    return resolveLookups(*rows);
+}
+
+bool Dataset::readWindow(Page end, bool defineFields, Window *window)
+{
+    if (!readPage(end, {}, defineFields, &window->rows))
+        return false;
+    const bool partPage = window->rows.size() < m_pageSize;
+    window->readStart = end == Page::First || partPage;
+    window->readEnd = end == Page::Last || partPage;
+    window->current = window->rows.isEmpty() ? -1 : (end == Page::First ? 0 : int(window->rows.size()) - 1);
+    return true;
+}
+
+// The rows around a keyset: half a page before it, a page from it on; the
+// current row is the one at the keyset (or the first after it).
+bool Dataset::readAround(const Row &keyset, bool defineFields, Window *window)
+{
+    QVector<Row> from;
+    QVector<Row> before;
+    if (!readPage(Page::From, keyset, defineFields, &from))
+        return false;
+    const int half = m_pageSize / 2;
+    const int pageSize = m_pageSize;
+    m_pageSize = half;
+    const bool ok = readPage(Page::Before, keyset, false, &before);
+    m_pageSize = pageSize;
+    if (!ok)
+        return false;
+    window->readStart = before.size() < half;
+    window->readEnd = from.size() < pageSize;
+    window->current = from.isEmpty() ? int(before.size()) - 1 : int(before.size());
+    window->rows = std::move(before);
+    window->rows += std::move(from);
+    return true;
+}
+
+void Dataset::adoptWindow(Window &&window)
+{
+    m_rows = std::move(window.rows);
+    m_deferredCache.clear();
+    m_readStart = window.readStart;
+    m_readEnd = window.readEnd;
+    m_headKeyset = m_rows.isEmpty() ? Row() : keysetOf(m_rows.constFirst());
+    m_tailKeyset = m_rows.isEmpty() ? Row() : keysetOf(m_rows.constLast());
+    m_current = m_rows.isEmpty() ? -1 : qBound(0, window.current, int(m_rows.size()) - 1);
+}
+
+void Dataset::showWindow(Window &&window)
+{
+    beginResetModel();
+    adoptWindow(std::move(window));
+    endResetModel();
+    Q_EMIT currentRowChanged(m_current);
+}
+
+bool Dataset::extendForward()
+{
+    if (m_readEnd)
+        return true;
+    QVector<Row> rows;
+    if (!readPage(Page::After, m_tailKeyset, false, &rows))
+        return false;
+    m_readEnd = rows.size() < m_pageSize;
+    if (rows.isEmpty())
+        return true;
+    m_tailKeyset = keysetOf(rows.constLast());
+    const int at = recordCount();
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    m_rows += std::move(rows);
+    endInsertRows();
+    return true;
+}
+
+bool Dataset::extendBackward()
+{
+    if (m_readStart)
+        return true;
+    QVector<Row> rows;
+    if (!readPage(Page::Before, m_headKeyset, false, &rows))
+        return false;
+    m_readStart = rows.size() < m_pageSize;
+    if (rows.isEmpty())
+        return true;
+    m_headKeyset = keysetOf(rows.constFirst());
+    const int added = int(rows.size());
+    beginInsertRows({}, 0, added - 1);
+    rows += std::move(m_rows);
+    m_rows = std::move(rows);
+    QHash<int, Row> shifted;
+    for (auto it = m_deferredCache.cbegin(); it != m_deferredCache.cend(); ++it)
+        shifted.insert(it.key() + added, it.value());
+    m_deferredCache = std::move(shifted);
+    if (m_current >= 0)
+        m_current += added;
+    if (m_insertedAt >= 0)
+        m_insertedAt += added;
+    endInsertRows();
+    return true;
+}
+
+bool Dataset::jumpTo(Page end)
+{
+    if (!isActive())
+        return false;
+    if (isEditing() && !post())
+        return false;
+    Window window;
+    if (!readWindow(end, false, &window))
+        return false;
+    showWindow(std::move(window));
+    return true;
+}
+
+// Finds the row whose column holds the value in the whole table and reads
+// the rows around it.
+bool Dataset::locateInTable(int position, const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    QStringList columns;
+    for (const QString &column : m_keyset)
+        columns << quoted(column);
+    QStringList where = conditions();
+    where << QStringLiteral("%1 = :edvora_find").arg(quoted(m_fieldNames[position]));
+    const QString from = m_table.isEmpty() ? QStringLiteral("(%1) AS edvora_q").arg(m_sql) : quoted(m_table);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT 1")
+                            .arg(columns.join(QStringLiteral(", ")), from, where.join(QStringLiteral(" AND ")));
+    // The keyset columns are read with the dataset's reader; its fields stay.
+    QVector<Row> found;
+    {
+        const QStringList names = m_fieldNames;
+        const QVector<FieldKind> kinds = m_kinds;
+        const QHash<QString, int> index = m_index;
+        const bool ok = readRows(sql, {{QStringLiteral(":edvora_find"), value}}, false, &found);
+        m_fieldNames = names;
+        m_kinds = kinds;
+        m_index = index;
+        if (!ok)
+            return false;
+    }
+    if (found.isEmpty())
+        return false;
+    const Row keyset = found.constFirst().mid(0, m_keyset.size());
+    if (isEditing() && !post())
+        return false;
+    Window window;
+    if (!readAround(keyset, false, &window))
+        return false;
+    showWindow(std::move(window));
+    return m_current >= 0 && sameValue(m_rows[m_current][position], value, false);
 }
 
 bool Dataset::readPrimaryKey()
@@ -294,7 +628,8 @@ bool Dataset::open()
     const bool ok = readPrimaryKey() && loadLookups() && loadRows();
     if (!ok)
         m_rows.clear();
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    if (!ok || !isPaged())
+        m_current = m_rows.isEmpty() ? -1 : 0;
     endResetModel();
     if (!ok)
         return false;
@@ -314,6 +649,7 @@ void Dataset::close()
     m_rows.clear();
     m_deferredCache.clear();
     m_current = -1;
+    m_readStart = m_readEnd = true;
     endResetModel();
     setState(DatasetState::Inactive);
     Q_EMIT closed();
@@ -330,6 +666,20 @@ bool Dataset::refresh()
     if (m_current >= 0)
         for (int position : keyPositions)
             keys << m_rows[m_current][position];
+
+    if (isPaged()) {
+        // The rows around the current one are read again.
+        Window window;
+        loadLookups();
+        const bool ok = m_current >= 0
+            ? readAround(keysetOf(m_rows[m_current]), true, &window)
+            : readWindow(m_pagingStart == PagingStart::First ? Page::First : Page::Last, true, &window);
+        if (!ok)
+            window = Window{};
+        showWindow(std::move(window));
+        return ok;
+    }
+
     beginResetModel();
     const bool ok = loadLookups() && loadRows();
     if (!ok)
@@ -396,10 +746,41 @@ bool Dataset::setCurrentRow(int row)
     return true;
 }
 
-bool Dataset::first() { return setCurrentRow(0); }
-bool Dataset::prior() { return setCurrentRow(m_current - 1); }
-bool Dataset::next() { return setCurrentRow(m_current + 1); }
-bool Dataset::last() { return setCurrentRow(recordCount() - 1); }
+bool Dataset::first()
+{
+    if (!m_readStart)
+        return jumpTo(Page::First);
+    return setCurrentRow(0);
+}
+
+bool Dataset::prior()
+{
+    if (m_current == 0 && !m_readStart) {
+        if (isEditing() && !post())
+            return false;
+        if (!extendBackward())
+            return false;
+    }
+    return setCurrentRow(m_current - 1);
+}
+
+bool Dataset::next()
+{
+    if (m_current >= 0 && m_current == recordCount() - 1 && !m_readEnd) {
+        if (isEditing() && !post())
+            return false;
+        if (!extendForward())
+            return false;
+    }
+    return setCurrentRow(m_current + 1);
+}
+
+bool Dataset::last()
+{
+    if (!m_readEnd)
+        return jumpTo(Page::Last);
+    return setCurrentRow(recordCount() - 1);
+}
 
 bool Dataset::locate(const QString &field, const QVariant &value, int options, int from)
 {
@@ -417,6 +798,12 @@ bool Dataset::locate(const QString &field, const QVariant &value, int options, i
         if (match)
             return setCurrentRow(row);
     }
+    const bool wholeSetRead = m_readStart && m_readEnd;
+    const bool keyColumn = m_keyset.contains(m_fieldNames[position], Qt::CaseInsensitive)
+                           || m_primaryKey.contains(m_fieldNames[position], Qt::CaseInsensitive);
+    if (isPaged() && !wholeSetRead && options == Exact && from <= 0 && keyColumn
+        && m_kinds[position] == FieldKind::Stored)
+        return locateInTable(position, value);
     return false;
 }
 
@@ -481,9 +868,8 @@ QVariant Dataset::valueAt(int row, const QString &field) const
     case FieldKind::Deferred:
         return deferredValue(row, m_fieldNames[position]);
     case FieldKind::Lookup: {
-        const Lookup &lookup = m_lookups[position - (m_fieldNames.size() - m_calculated.size() - m_lookups.size())].second;
-        const QVariant key = valueAt(row, lookup.keyField);
-        return key.isNull() ? QVariant() : lookup.values.value(key.toString());
+        Lookup &lookup = m_lookups[position - (m_fieldNames.size() - m_calculated.size() - m_lookups.size())].second;
+        return lookupValue(lookup, valueAt(row, lookup.keyField));
     }
     case FieldKind::Calculated: {
         const auto &compute = m_calculated[position - (m_fieldNames.size() - m_calculated.size())].second;
@@ -541,6 +927,9 @@ bool Dataset::insert()
         return false;
     if (!m_masterLink.isEmpty() && (!m_master || m_master->currentRow() < 0))
         return fail(QStringLiteral("Cannot insert a detail row without its master row"));
+    // A new row goes at the end of the whole set, so the window moves there.
+    if (!m_readEnd && !jumpTo(Page::Last))
+        return false;
     const int row = recordCount();
     beginInsertRows({}, row, row);
     m_rows.append(Row(m_fieldNames.size()));
@@ -742,6 +1131,17 @@ void Dataset::setState(DatasetState state)
 }
 
 // ---- model --------------------------------------------------------------
+
+bool Dataset::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && isActive() && !m_readEnd && !isEditing();
+}
+
+void Dataset::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent) && !extendForward() && onError)
+        onError(m_lastError);
+}
 
 int Dataset::rowCount(const QModelIndex &parent) const
 {

@@ -36,6 +36,15 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 //
 // Read-only datasets are queries (setQuery); table datasets (setTable) can
 // write, by primary key, with bound values only.
+//
+// A dataset over a table too large to read whole (a school's receipts over
+// the years) reads it in pages instead (setPaging): the rows in memory are a
+// window of the whole ordered set, read a page at a time as moving or a grid
+// reaches the window's edge, by the values of the ordering columns of the
+// edge row (keyset paging, so a page costs the same at the start and at the
+// end of the table). First and Last jump to either end; locate() by a key
+// column brings the window to the row. Row numbers are positions in the
+// window; atFirst() and atLast() speak of the whole set.
 class Dataset : public QAbstractTableModel, public ClaimableDataset {
     Q_OBJECT
 
@@ -60,6 +69,13 @@ public:
     const QString &filter() const { return m_filter; }
     void setOrderBy(const QString &orderBy);
     void setDeferredFields(const QStringList &fields);
+    enum class PagingStart { First, Last };
+    // Reads the rows in pages of pageSize, ordered by `keyset` ascending;
+    // the columns of the keyset must together tell every row apart (end it
+    // with the primary key). Replaces setOrderBy. The dataset opens on the
+    // first or the last row of the whole set.
+    void setPaging(const QStringList &keyset, int pageSize = 100, PagingStart start = PagingStart::First);
+    bool isPaged() const { return !m_keyset.isEmpty(); }
 
     // Show only rows whose detailFields equal the master's current values;
     // inserted rows take those values. Reloads when the master moves.
@@ -119,11 +135,14 @@ public:
     bool prior();
     bool next();
     bool last();
-    bool atFirst() const { return m_current <= 0; }
-    bool atLast() const { return m_current >= recordCount() - 1; }
+    // At the first / last row of the whole set (not only of the rows read).
+    bool atFirst() const { return m_current <= 0 && m_readStart; }
+    bool atLast() const { return m_current >= recordCount() - 1 && m_readEnd; }
 
     enum LocateOption { Exact = 0, Partial = 1, CaseInsensitive = 2 };
     // Moves to the first row at or after `from` whose field matches; false when none.
+    // A paged dataset looks in the rows read, and for an exact match of a
+    // keyset or primary key column then in the whole table.
     bool locate(const QString &field, const QVariant &value, int options = Exact, int from = 0);
 
     // ---- fields ---------------------------------------------------------
@@ -153,6 +172,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A grid scrolled to the end of a paged dataset's window reads the next page.
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
 Q_SIGNALS:
     void stateChanged(edvora::DatasetState state);
@@ -170,12 +192,38 @@ private:
         QString table;
         QString key;
         QString result;
-        QHash<QString, QVariant> values;
+        QHash<QString, QVariant> values; // key -> result; null when the key has no row
     };
+    // Which rows of the whole ordered set a page read asks for.
+    enum class Page { First, Last, After, Before, From };
 
+    QString columnList() const;
+    QStringList conditions() const;
     QString selectStatement() const;
+    QString pageStatement(Page page, const Row &edge, QHash<QString, QVariant> *binds) const;
+    bool readRows(const QString &sql, const QHash<QString, QVariant> &extraBinds, bool defineFields, QVector<Row> *rows);
     bool loadRows();
     bool loadLookups();
+    bool resolveLookups(const QVector<Row> &rows);
+    QVariant lookupValue(Lookup &lookup, const QVariant &key) const;
+    // ---- paging
+    // Rows read for the window, with where they stand in the whole set.
+    struct Window {
+        QVector<Row> rows;
+        bool readStart = true;
+        bool readEnd = true;
+        int current = -1;
+    };
+    Row keysetOf(const Row &row) const;
+    bool readPage(Page page, const Row &edge, bool defineFields, QVector<Row> *rows);
+    bool readWindow(Page end, bool defineFields, Window *window);
+    bool readAround(const Row &keyset, bool defineFields, Window *window);
+    void adoptWindow(Window &&window);
+    void showWindow(Window &&window);
+    bool extendForward();
+    bool extendBackward();
+    bool jumpTo(Page end);
+    bool locateInTable(int position, const QVariant &value);
     QVariant deferredValue(int row, const QString &field) const;
     QString quoted(const QString &identifier) const;
     bool fail(const QString &message);
@@ -200,13 +248,20 @@ private:
     QStringList m_readOnly;
     Dataset *m_master = nullptr;
     QList<QPair<QString, QString>> m_masterLink;
-    QList<QPair<QString, Lookup>> m_lookups;
+    mutable QList<QPair<QString, Lookup>> m_lookups;
     QList<QPair<QString, std::function<QVariant(const Dataset &)>>> m_calculated;
     QHash<QString, QString> m_labels;
     QStringList m_required;
     QString m_recordNoun;
     QString m_recordNameField;
     QSqlRecord m_tableRecord;           // the table's columns, read on open
+    QStringList m_keyset;               // paging: the ordering columns
+    int m_pageSize = 0;
+    PagingStart m_pagingStart = PagingStart::First;
+    bool m_readStart = true;            // the window begins with the first row of the set
+    bool m_readEnd = true;              // ... and ends with its last
+    Row m_headKeyset;                   // keyset of the first and last rows read,
+    Row m_tailKeyset;                   // where the next pages join on
 
     QStringList m_fieldNames;           // stored, deferred, lookup, calculated
     QVector<FieldKind> m_kinds;

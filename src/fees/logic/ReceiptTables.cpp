@@ -36,9 +36,7 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     ReceiptTable &fee = *m_fee;
     fee.setTable(QStringLiteral("fee"));
     fee.setPrimaryKey({QStringLiteral("MR_NO")});
-    // The listed receipts, and the one the find panel asked for.
-    fee.setFilter(QStringLiteral("MR_DATE >= :edvora_from OR MR_NO = :edvora_shown"));
-    fee.setOrderBy(QStringLiteral("MR_DATE, MR_NO"));
+    fee.setPaging({QStringLiteral("MR_DATE"), QStringLiteral("MR_NO")}, 100, Dataset::PagingStart::Last);
     fee.addLookupField(QStringLiteral("studname"), QStringLiteral("STUDID"), QStringLiteral("studmast"),
                        QStringLiteral("STUDID"), QStringLiteral("NAME"));
     fee.addLookupField(QStringLiteral("BDESC"), QStringLiteral("DRAWN_ON"), QStringLiteral("bmast"),
@@ -76,21 +74,11 @@ ReceiptTables::~ReceiptTables()
     m_detail->setMaster(nullptr, {});
 }
 
-QDate ReceiptTables::firstDate() const
-{
-    if (m_firstDate.isValid())
-        return m_firstDate;
-    const QDate today = Clock::current().today();
-    return QDate(today.year(), today.month(), 1).addMonths(-1);
-}
-
 bool ReceiptTables::open(QString *error)
 {
     int removed = 0;
     if (!ReceiptCleanup::removeAbandonedLines(m_db, &removed, error))
         return false;
-    m_fee->bindValue(QStringLiteral(":edvora_from"), firstDate());
-    m_fee->bindValue(QStringLiteral(":edvora_shown"), QString());
     if (!m_fee->open()) {
         if (error)
             *error = m_fee->lastError();
@@ -115,16 +103,7 @@ void ReceiptTables::close()
 
 bool ReceiptTables::showReceipt(const QString &mrNo)
 {
-    if (!m_fee->isActive())
-        return false;
-    if (m_fee->locate(QStringLiteral("MR_NO"), mrNo))
-        return true;
-    if (m_fee->isEditing() && !m_fee->post())
-        return false;
-    m_fee->bindValue(QStringLiteral(":edvora_shown"), mrNo);
-    if (!m_fee->refresh())
-        return false;
-    return m_fee->locate(QStringLiteral("MR_NO"), mrNo);
+    return m_fee->isActive() && m_fee->locate(QStringLiteral("MR_NO"), mrNo);
 }
 
 void ReceiptTables::newReceipt(Dataset &fee)

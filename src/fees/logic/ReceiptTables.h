@@ -60,9 +60,9 @@ private:
 // lines left behind by a program that crashed or was closed are removed
 // when the fee collection opens (ReceiptCleanup).
 //
-// Opening lists the receipts dated from firstDate() on (a whole school's
-// history would be hundreds of thousands of rows); showReceipt() brings an
-// older receipt in when the find panel asks for it.
+// Every receipt of the school can be browsed, in date order. A school's
+// history is hundreds of thousands of receipts, so they are read a page at
+// a time as the navigator reaches them; the screen opens on the newest.
 class ReceiptTables : public QObject {
     Q_OBJECT
 
@@ -76,18 +76,13 @@ public:
     FeeSession &session() { return m_session; }
     int lateFeeCode() const { return m_lateFeeCode; }
 
-    // Receipts dated from this day on are listed; by default the first day
-    // of the month before today's.
-    void setFirstDate(const QDate &date) { m_firstDate = date; }
-    QDate firstDate() const;
-
     // Removes lines abandoned under temporary numbers, then opens both tables.
     bool open(QString *error);
     // Cancels a receipt being entered (its lines go too) and closes both.
     void close();
 
-    // Makes the receipt current, listing it first when it is older than the
-    // listed ones; false when there is no such receipt.
+    // Makes the receipt current, wherever it stands in the table; false
+    // when there is no such receipt.
     bool showReceipt(const QString &mrNo);
 
     // The sum of AC_AMTPAID over the current receipt's lines in the database.
@@ -118,7 +113,6 @@ private:
     QSqlDatabase m_db;
     FeeSession &m_session;
     int m_lateFeeCode;
-    QDate m_firstDate;
     std::unique_ptr<ReceiptTable> m_fee;
     std::unique_ptr<Dataset> m_detail;
     bool m_updatingAmount = false;
