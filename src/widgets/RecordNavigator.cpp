@@ -104,8 +104,9 @@ void RecordNavigator::updateButtons()
     const bool editing = active && ds->isEditing();
     const bool modifiable = active && ds->canModify();
 
-    const bool canGoBack = hasRow && ds->currentRow() > 0;
-    const bool canGoOn = hasRow && ds->currentRow() < ds->recordCount() - 1;
+    // A paged dataset may have rows beyond those it has read.
+    const bool canGoBack = hasRow && !ds->atFirst();
+    const bool canGoOn = hasRow && !ds->atLast();
     m_buttons.value(First)->setEnabled(canGoBack);
     m_buttons.value(Prior)->setEnabled(canGoBack);
     m_buttons.value(Next)->setEnabled(canGoOn);

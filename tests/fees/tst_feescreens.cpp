@@ -116,6 +116,7 @@ private Q_SLOTS:
     void adhocGridSortsFiltersSearches();
     void dueDatesAreEdited();
     void bouncedChequeSearchAndCancel();
+    void navigatorBrowsesEveryReceipt();
 
 private:
     QSqlDatabase db() const { return m_data->myconn(); }
@@ -510,6 +511,54 @@ void TestFeeScreens::bouncedChequeSearchAndCancel()
     cancel->click();
     QCOMPARE(countersNow(), (QList<int>{before[0] - 1, before[1] - 2, before[2] - 3}));
     QCOMPARE(prompter.shown.size(), 3);
+    screen.reject();
+}
+
+void TestFeeScreens::navigatorBrowsesEveryReceipt()
+{
+    // Years of receipts, more than one page of them.
+    QStringList rows;
+    const int studentId = scalar(db(), QStringLiteral("SELECT MIN(STUDID) FROM studmast")).toInt();
+    for (int i = 1; i <= 250; ++i)
+        rows << QStringLiteral("('OLD/%1', '%2', %3, 1, 100, 1, 0)")
+                    .arg(i, 4, 10, QLatin1Char('0'))
+                    .arg(QDate(2019, 4, 1).addDays(i / 3).toString(Qt::ISODate))
+                    .arg(studentId);
+    QCOMPARE(execAll(db(), {QStringLiteral("INSERT INTO fee (MR_NO, MR_DATE, STUDID, NOTERM, FEE_AMT, CASH, ADHOC) VALUES ")
+                            + rows.join(QLatin1Char(','))}),
+             QString());
+    auto receiptAt = [this](int offset) {
+        return scalar(db(), QStringLiteral("SELECT MR_NO FROM fee ORDER BY MR_DATE, MR_NO LIMIT 1 OFFSET %1").arg(offset))
+            .toString();
+    };
+    const int total = scalar(db(), QStringLiteral("SELECT COUNT(*) FROM fee")).toInt();
+
+    ScriptedPrompter prompter;
+    TfrmFee screen(*m_data);
+    screen.show();
+    auto *mrNo = screen.findChild<QLineEdit *>(QStringLiteral("edtMrNo"));
+    auto *navigator = screen.findChild<RecordNavigator *>(QStringLiteral("navFee"));
+    QVERIFY(mrNo && navigator);
+    QAbstractButton *first = navigator->button(RecordNavigator::First);
+    QAbstractButton *prior = navigator->button(RecordNavigator::Prior);
+    QAbstractButton *next = navigator->button(RecordNavigator::Next);
+    QAbstractButton *last = navigator->button(RecordNavigator::Last);
+
+    // Opens on the newest; First reaches the oldest; Next reads on past a page.
+    QCOMPARE(mrNo->text(), receiptAt(total - 1));
+    QVERIFY(!next->isEnabled() && first->isEnabled());
+    first->click();
+    QCOMPARE(mrNo->text(), QStringLiteral("OLD/0001"));
+    QVERIFY(!prior->isEnabled() && next->isEnabled());
+    for (int i = 0; i < 130; ++i)
+        next->click();
+    QCOMPARE(mrNo->text(), receiptAt(130));
+    last->click();
+    QCOMPARE(mrNo->text(), receiptAt(total - 1));
+    for (int i = 0; i < 3; ++i)
+        prior->click();
+    QCOMPARE(mrNo->text(), receiptAt(total - 4));
+    QVERIFY(prompter.shown.isEmpty());
     screen.reject();
 }
 
