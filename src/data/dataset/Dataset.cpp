@@ -170,7 +170,7 @@ QString Dataset::columnList() const
     if (m_table.isEmpty() || m_deferred.isEmpty())
         return QStringLiteral("*");
     QStringList listed;
-    const QSqlRecord record = m_db.record(m_table);
+    const QSqlRecord &record = m_tableRecord;
     for (int i = 0; i < record.count(); ++i) {
         if (!m_deferred.contains(record.fieldName(i), Qt::CaseInsensitive))
             listed << quoted(record.fieldName(i));
@@ -259,10 +259,9 @@ void Dataset::rebuildFields(const QStringList &storedNames)
     m_fieldNames = storedNames;
     m_kinds = QVector<FieldKind>(storedNames.size(), FieldKind::Stored);
     if (!m_table.isEmpty()) {
-        const QSqlRecord record = m_db.record(m_table);
         for (const QString &deferred : m_deferred) {
-            const int position = record.indexOf(deferred);
-            m_fieldNames << (position >= 0 ? record.fieldName(position) : deferred);
+            const int position = m_tableRecord.indexOf(deferred);
+            m_fieldNames << (position >= 0 ? m_tableRecord.fieldName(position) : deferred);
             m_kinds << FieldKind::Deferred;
         }
     }
