@@ -82,6 +82,9 @@ std::unique_ptr<Dataset> StudentProfile::table(const QString &name, const QStrin
 
 bool StudentProfile::open(QString *error)
 {
+    // The register is read a page at a time while the profile is open;
+    // other screens list the whole roll from the same dataset.
+    m_students.setPaging({QStringLiteral("STUDID")}, 100);
     Dataset *const order[] = {m_categories.get(), m_feeProfiles.get(), m_classes.get(), &m_students,
                               m_docTypes.get(), m_documents.get(), m_companies.get(), m_relations.get(),
                               m_handicaps.get(), m_tcStatuses.get()};
@@ -102,6 +105,7 @@ void StudentProfile::close()
                               m_feeProfiles.get(), m_categories.get()};
     for (Dataset *dataset : order)
         dataset->close();
+    m_students.setPaging({});
 }
 
 bool StudentProfile::readHouseList(const QString &path, QStringList *houses, QString *error)

@@ -23,8 +23,9 @@ struct ReportCardRequest {
 // and the lists it looks names up in, the documents handed in by the student
 // on screen, and the remembered "Look For" choice of the search strip.
 //
-// Opening reads the rows afresh; closing drops them (nothing stays in memory
-// while the screen is hidden). Pictures are never read with the lists: the
+// Opening reads the rows afresh, the register a page at a time as the user
+// moves through it; closing drops them (nothing stays in memory while the
+// screen is hidden). Pictures are never read with the lists: the
 // photograph and the scanned documents are fetched only for the student and
 // the document on screen, so a school of thousands of students opens and
 // moves as quickly as a small one.
