@@ -116,8 +116,8 @@ bool ReceiptSave::prepare(QString *error)
         const int paid = counter->toInt();
         const int noterm = whole(fee.value(QStringLiteral("NOTERM")));
         const int next = paid == -1 ? noterm : paid + noterm;
-        if (!feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = ? WHERE STUDID = ?"), {next, studId},
-                          error))
+        if (!CachedStatement(db, QStringLiteral("UPDATE studmast SET NOTERMS = ? WHERE STUDID = ?"))
+                 .exec({next, studId}, error))
             return false;
         fee.setValue(QStringLiteral("TERM"), next);
     }
@@ -156,20 +156,18 @@ bool ReceiptSave::prepare(QString *error)
     //    receipt on another computer must not be collected twice.
     for (const TFeedata &charge : std::as_const(m_tables.session().adhocfee_arr)) {
         if (charge.slno > 0) {
-            if (!feesql::exec(query,
-                              QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
-                                             "WHERE slno = ? AND studid = ? AND paid = 0"),
-                              {m_finalNumber, charge.slno, studId}, error))
+            CachedStatement mark(db, QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
+                                                    "WHERE slno = ? AND studid = ? AND paid = 0"));
+            if (!mark.exec({m_finalNumber, charge.slno, studId}, error))
                 return false;
-            if (query.numRowsAffected() != 1) {
+            if (mark.query().numRowsAffected() != 1) {
                 *error = QStringLiteral("An ad-hoc charge on this receipt has been collected by another receipt "
                                         "meanwhile; press \"&Auto\" again");
                 return false;
             }
-        } else if (!feesql::exec(query,
-                                 QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
-                                                "WHERE studid = ? AND paid = 0 AND ac_no = ?"),
-                                 {m_finalNumber, studId, charge.ac_no}, error)) {
+        } else if (!CachedStatement(db, QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
+                                                       "WHERE studid = ? AND paid = 0 AND ac_no = ?"))
+                        .exec({m_finalNumber, studId, charge.ac_no}, error)) {
             return false;
         }
     }
