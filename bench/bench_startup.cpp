@@ -31,6 +31,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <functional>
+
 using namespace edvora;
 using namespace benchsupport;
 namespace K = edvora::SettingKeys;
@@ -167,13 +172,21 @@ int main(int argc, char *argv[])
     int screens = 0;
     timer.restart();
     const QList<QDialog *> dialogs = startUp.mainWindow()->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QPair<double, QString>> growth; // what each screen added to the memory
     for (QDialog *screen : dialogs) {
+        const double at = statusMegabytes("VmRSS");
         screen->show();
         QCoreApplication::processEvents();
         screen->reject();
         QCoreApplication::processEvents();
+        growth.append({statusMegabytes("VmRSS") - at, screen->objectName()});
         ++screens;
     }
+    std::sort(growth.begin(), growth.end(), std::greater<>());
+    QStringList largest;
+    for (qsizetype i = 0; i < qMin<qsizetype>(5, growth.size()); ++i)
+        largest << QStringLiteral("%1 %2 MB").arg(growth.at(i).second).arg(growth.at(i).first, 0, 'f', 1);
+    say(QStringLiteral("largest growth: ") + largest.join(QStringLiteral(", ")));
     const double openAll = timer.nsecsElapsed() / 1e6;
     const double rss = statusMegabytes("VmRSS");
     const double peak = statusMegabytes("VmHWM");
@@ -183,6 +196,10 @@ int main(int argc, char *argv[])
             .arg(before, 0, 'f', 0)
             .arg(rss, 0, 'f', 0)
             .arg(peak, 0, 'f', 0));
+    // What of it is the allocator's free memory rather than the program's.
+    malloc_trim(0);
+    say(QStringLiteral("memory once the allocator gave its free memory back: %1 MB")
+            .arg(statusMegabytes("VmRSS"), 0, 'f', 0));
     benchFigure(QStringLiteral("startup: every screen opened once"), openAll);
     benchFigure(QStringLiteral("startup: memory after every screen (MB)"), rss);
     // Not closed through the main window: its exit would offer a backup.

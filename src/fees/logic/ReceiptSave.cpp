@@ -99,8 +99,6 @@ bool ReceiptSave::prepare(QString *error)
         *error = QStringLiteral("Student ID not selected");
         return false;
     }
-    QSqlQuery query(db);
-
     // 1. The counter. The student's row stays locked until the commit, so a
     //    second computer saving for the same student waits and then counts on
     //    from this receipt's counter.
@@ -126,8 +124,8 @@ bool ReceiptSave::prepare(QString *error)
     //    number and the date on the receipt come from one clock.
     if (!fee.value(QStringLiteral("MR_DATE")).toDate().isValid())
         fee.setValue(QStringLiteral("MR_DATE"), Clock::current().today());
-    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"),
-                      {m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
+    if (!CachedStatement(db, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"))
+             .exec({m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
         return false;
     const auto number = feesql::scalar(db, QStringLiteral("SELECT @mrno"), {}, error);
     if (!number)
