@@ -196,6 +196,9 @@ int main(int argc, char *argv[])
             .arg(before, 0, 'f', 0)
             .arg(rss, 0, 'f', 0)
             .arg(peak, 0, 'f', 0));
+    say(QStringLiteral("of which the program's own data %1 MB, mapped files (libraries, fonts) %2 MB")
+            .arg(statusMegabytes("RssAnon"), 0, 'f', 0)
+            .arg(statusMegabytes("RssFile") + statusMegabytes("RssShmem"), 0, 'f', 0));
     // What of it is the allocator's free memory rather than the program's.
     malloc_trim(0);
     say(QStringLiteral("memory once the allocator gave its free memory back: %1 MB")
