@@ -99,19 +99,23 @@ bool ClassUpgrade::moveBatch(const QVector<PlannedMove> &batch, const QString &m
     }
 
     // The moves, one statement for the batch: each student's new class and
-    // remark entry joined to his row.
-    QStringList sources;
-    QVariantList values;
+    // remark entry chosen by his number. (A single-table update by key: no
+    // temporary table on the server, whose files live in a shared folder.)
+    QString classes;
+    QString entries;
+    QVariantList classValues;
+    QVariantList entryValues;
+    QVariantList movedIds;
     QList<AuditEntry> trail;
     for (const PlannedMove &move : batch) {
         if (move.studId < 0 || !before.value(move.studId).movable)
             continue;
         const QString entry = remarkEntry(mark, move.outcome, move.description);
-        // The entry as text of varying length: a fixed-length text would
-        // lose the trailing blank of " :- Passed out. ".
-        sources << (sources.isEmpty() ? QStringLiteral("SELECT ? AS id, ? AS cl, CAST(? AS VARCHAR(255)) AS entry")
-                                      : QStringLiteral("SELECT ?, ?, CAST(? AS VARCHAR(255))"));
-        values << move.studId << move.newClass << entry;
+        classes += QStringLiteral(" WHEN ? THEN ?");
+        classValues << move.studId << move.newClass;
+        entries += QStringLiteral(" WHEN ? THEN ?");
+        entryValues << move.studId << entry;
+        movedIds << move.studId;
         // What the update writes, without reading it back.
         const int terms = before.value(move.studId).values.value(QStringLiteral("NOTERMS")).toInt(-2) == -1 ? -1 : 0;
         const QJsonObject after{
@@ -124,13 +128,15 @@ bool ClassUpgrade::moveBatch(const QVector<PlannedMove> &batch, const QString &m
                                              + (move.dots ? QStringLiteral("..") : QString()));
     }
     if (!trail.isEmpty()) {
-        CachedStatement update(m_db, QStringLiteral("UPDATE studmast s JOIN (%1) v ON v.id = s.STUDID "
-                                                    "SET s.CLCODE = v.cl, "
-                                                    "s.REMARK = IF(s.REMARK IS NULL, v.entry, "
-                                                    "CONCAT(s.REMARK, CHAR(13), v.entry)), "
-                                                    "s.UPGRDYR = ?, s.NOTERMS = IF(s.NOTERMS = -1, -1, 0)")
-                                         .arg(sources.join(QStringLiteral(" UNION ALL "))));
-        if (!update.exec(values << mark, error))
+        // The remark entry follows the remarks after a carriage return, or
+        // starts them (CONCAT_WS passes over a NULL remark).
+        CachedStatement update(m_db, QStringLiteral("UPDATE studmast SET CLCODE = CASE STUDID%1 END, "
+                                                    "REMARK = CONCAT_WS(CHAR(13), REMARK, CASE STUDID%2 END), "
+                                                    "UPGRDYR = ?, NOTERMS = IF(NOTERMS = -1, -1, 0) "
+                                                    "WHERE STUDID IN (%3) AND CATCODE <> 0 "
+                                                    "AND (UPGRDYR IS NULL OR UPGRDYR <> ?)")
+                                         .arg(classes, entries, placeholders(movedIds.size())));
+        if (!update.exec(classValues + entryValues + QVariantList{mark} + movedIds + QVariantList{mark}, error))
             return false;
         if (update.query().numRowsAffected() != trail.size()) {
             *error = QStringLiteral("The upgradation moved %1 students where %2 were to move; nothing of this "
