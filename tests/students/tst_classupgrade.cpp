@@ -151,6 +151,63 @@ private Q_SLOTS:
         QCOMPARE(studentState(db(), 1), QStringLiteral("4/done before/26/7"));
     }
 
+    // A class larger than a batch: every batch lands with its trail rows,
+    // and a student another computer upgraded between two batches (or took
+    // off the roll) is left as the other computer left him.
+    void largeClassMovesInBatchesAndSparesStudentsChangedMeanwhile()
+    {
+        QVERIFY(exec(db(), "DELETE FROM studmast"));
+        QVERIFY(exec(db(), "INSERT INTO studmast (STUDID, ADMNO, NAME, CLCODE, CATCODE, NOTERMS) "
+                           "WITH RECURSIVE n (i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 229) "
+                           "SELECT i, CONCAT('B', i), CONCAT('Pupil ', i), 3, 1, IF(i MOD 10 = 0, -1, i MOD 12) FROM n"));
+        QStringList log;
+        bool changedMeanwhile = false;
+        ClassUpgrade::Result result;
+        {
+            QString error;
+            QSqlDatabase other = m_db.newConnection(QStringLiteral("other computer"), &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            result = ClassUpgrade(db()).run({3, 3, QStringLiteral("I"), QStringLiteral("I")}, runDay,
+                                   [&](const QString &line, int done, int) {
+                                       log << line;
+                                       if (done == 1) {
+                                           // The first batch is committed; the later ones are not read yet.
+                                           changedMeanwhile =
+                                               exec(other, "UPDATE studmast SET UPGRDYR = '26', REMARK = 'elsewhere' "
+                                                           "WHERE STUDID = 200")
+                                               && exec(other, "UPDATE studmast SET CATCODE = 0 WHERE STUDID = 201");
+                                       }
+                                   });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other computer"));
+        QVERIFY(changedMeanwhile);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.candidates, 130);
+        QCOMPARE(result.upgraded, 128);
+        QCOMPARE(log.size(), 130);
+        QCOMPARE(log.count(QStringLiteral("B200")), 1);
+        QCOMPARE(log.count(QStringLiteral("B201")), 1);
+        QCOMPARE(log.filter(QStringLiteral("--done..")).size(), 128);
+
+        QCOMPARE(studentState(db(), 100), QStringLiteral("4/26 :- Promoted to Second/26/-1"));
+        QCOMPARE(studentState(db(), 229), QStringLiteral("4/26 :- Promoted to Second/26/0"));
+        QCOMPARE(studentState(db(), 200), QStringLiteral("3/elsewhere/26/-1"));
+        QCOMPARE(studentState(db(), 201), QStringLiteral("3/null/null/9"));
+
+        const QVector<AuditRow> trail = auditRows(db());
+        QCOMPARE(trail.size(), 128);
+        const auto last = std::find_if(trail.begin(), trail.end(), [](const AuditRow &row) {
+            return row.subject == QLatin1String("229");
+        });
+        QVERIFY(last != trail.end());
+        QCOMPARE(last->before.value(QStringLiteral("NOTERMS")).toInt(), 1);
+        QCOMPARE(last->after.value(QStringLiteral("CLCODE")).toInt(), 4);
+        QCOMPARE(last->note, QStringLiteral("B229 :- Promoted to Second"));
+        QVERIFY(std::none_of(trail.begin(), trail.end(), [](const AuditRow &row) {
+            return row.subject == QLatin1String("200") || row.subject == QLatin1String("201");
+        }));
+    }
+
     void successorCodeOneIsAdmission()
     {
         const ClassUpgrade::Result result =

@@ -1,6 +1,7 @@
 #include "audit/AuditTrail.h"
 
 #include "db/SessionKeeper.h"
+#include "db/StatementCache.h"
 
 #include <QSysInfo>
 #include <QJsonDocument>
@@ -40,26 +41,30 @@ QString AuditTrail::loginId() { return currentLogin(); }
 
 bool AuditTrail::record(QSqlDatabase db, const AuditEntry &entry, QString *error)
 {
-    QSqlQuery query(db);
+    return recordAll(db, {entry}, error);
+}
+
+bool AuditTrail::recordAll(QSqlDatabase db, const QList<AuditEntry> &entries, QString *error)
+{
+    if (entries.isEmpty())
+        return true;
     // Without a login, the database account stands for who made the change.
-    const bool ok = query.prepare(QStringLiteral(
-        "INSERT INTO edvora_audit (at_time, login_id, computer, kind, subject, before_value, after_value, note) "
-        "VALUES (NOW(), COALESCE(NULLIF(?, ''), SUBSTRING_INDEX(USER(), '@', 1)), ?, ?, ?, ?, ?, ?)"));
-    if (ok) {
-        query.addBindValue(currentLogin());
-        query.addBindValue(QSysInfo::machineHostName().left(64));
-        query.addBindValue(entry.kind);
-        query.addBindValue(entry.subject.left(60));
-        query.addBindValue(jsonText(entry.before));
-        query.addBindValue(jsonText(entry.after));
-        query.addBindValue(entry.note.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(entry.note.left(255)));
+    const QString row = QStringLiteral("(NOW(), COALESCE(NULLIF(?, ''), SUBSTRING_INDEX(USER(), '@', 1)), ?, ?, ?, ?, ?, ?)");
+    QStringList rows;
+    rows.reserve(entries.size());
+    QVariantList values;
+    values.reserve(entries.size() * 7);
+    const QString computer = QSysInfo::machineHostName().left(64);
+    for (const AuditEntry &entry : entries) {
+        rows << row;
+        values << currentLogin() << computer << entry.kind << entry.subject.left(60) << jsonText(entry.before)
+               << jsonText(entry.after)
+               << (entry.note.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(entry.note.left(255)));
     }
-    if (!ok || !query.exec()) {
-        if (error)
-            *error = serverText(query.lastError());
-        return false;
-    }
-    return true;
+    CachedStatement insert(db, QStringLiteral("INSERT INTO edvora_audit (at_time, login_id, computer, kind, subject, "
+                                              "before_value, after_value, note) VALUES ")
+                                   + rows.join(QStringLiteral(", ")));
+    return insert.exec(values, error);
 }
 
 bool AuditTrail::identify(QSqlDatabase db, QString *error)
@@ -86,16 +91,10 @@ QJsonObject AuditTrail::rowAsJson(QSqlDatabase db, const QString &sql, const QVa
                                   bool *ok)
 {
     QJsonObject row;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool done = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    done = done && query.exec();
-    if (!done) {
-        if (error)
-            *error = serverText(query.lastError());
-    } else if (query.next()) {
+    CachedStatement statement(db, sql);
+    QSqlQuery &query = statement.query();
+    const bool done = statement.exec(values, error);
+    if (done && query.next()) {
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             row.insert(record.fieldName(i), QJsonValue::fromVariant(query.value(i)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -45,6 +46,8 @@ public:
     static QString loginId();
 
     static bool record(QSqlDatabase db, const AuditEntry &entry, QString *error);
+    // Several rows in one statement (the changes of one batch).
+    static bool recordAll(QSqlDatabase db, const QList<AuditEntry> &entries, QString *error);
 
     // Names who is working on this connection for the database's own
     // triggers (fee matrix, users, receipt counters), again after every

@@ -35,10 +35,9 @@ bool SaveTransaction::begin(QString *error)
     if (m_open)
         return true;
     m_inDoubt = false;
-    QString aliveError;
-    if (!SessionKeeper::ensureAlive(m_db, &aliveError)) {
+    if (SessionKeeper::isInTransaction(m_db.connectionName())) {
         if (error)
-            *error = aliveError;
+            *error = QStringLiteral("a transaction is open on the connection");
         return false;
     }
     // The lines of receipts being entered on several computers lie side by
@@ -48,8 +47,26 @@ bool SaveTransaction::begin(QString *error)
     // the same moment would deadlock on each other's gaps. Read-committed
     // locks only the rows touched; the rows that decide something (the
     // student's counter, the number counter) are locked explicitly.
+    //
+    // This first statement is also the check that the connection is alive:
+    // after a server restart or a night's idle time it fails, changes
+    // nothing, and runs again on the reopened connection. A save never fails
+    // merely because the program sat open overnight, and costs no extra
+    // round trip when it did not.
+    const QString isolationLevel = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
     QSqlQuery isolation(m_db);
-    if (!isolation.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"))) {
+    bool isolated = m_db.isOpen() && isolation.exec(isolationLevel);
+    if (!isolated && (!m_db.isOpen() || SessionKeeper::isConnectionLost(isolation.lastError()))) {
+        QString reopenError;
+        if (!SessionKeeper::reconnect(m_db, &reopenError)) {
+            if (error)
+                *error = reopenError;
+            return false;
+        }
+        isolation = QSqlQuery(m_db);
+        isolated = isolation.exec(isolationLevel);
+    }
+    if (!isolated) {
         if (error)
             *error = serverText(isolation.lastError());
         return false;

@@ -36,9 +36,9 @@ namespace edvora {
 // the server's message), and false with inDoubt() set when the connection
 // could not be reopened to ask.
 //
-// begin() first makes sure the connection is alive (reopening it after a
-// server restart or idle timeout), so a save never fails merely because the
-// program sat open overnight.
+// begin() reopens a connection lost to a server restart or idle timeout
+// (its first statement finds out, without a separate check), so a save never
+// fails merely because the program sat open overnight.
 class SaveTransaction {
 public:
     // Whether the save is in the database: true, false, or nothing with

@@ -1,5 +1,7 @@
 #include "SessionKeeper.h"
 
+#include "StatementCache.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMap>
@@ -43,6 +45,8 @@ bool reconnect(QSqlDatabase db, QString *error)
     const QString name = db.connectionName();
     const QDeadlineTimer deadline(5000);
     QString lastError;
+    // Statements prepared in the old session are unknown to the new one.
+    StatementCache::forget(db);
     for (;;) {
         db.close();
         if (db.open())

@@ -176,6 +176,24 @@ QString generalNumber(double number)
     return QString::number(number + 0.0, 'g', 15);
 }
 
+// PadText appended in place: a register lays out tens of thousands of
+// lines, and the line, reserved once, takes each cell without a temporary.
+void appendPadded(QString &line, const QString &text, int width)
+{
+    const qsizetype w = std::abs(width);
+    const qsizetype fill = w - text.size();
+    if (fill <= 0) {
+        line += text;
+    } else if (width > 0) {
+        line += text;
+        line.resize(line.size() + fill, QLatin1Char(' '));
+    } else {
+        line.resize(line.size() + fill, QLatin1Char(' '));
+        line += text;
+        line += QLatin1Char(' ');
+    }
+}
+
 void fail(QString *error, const QString &why)
 {
     if (error)
@@ -269,7 +287,7 @@ bool ColumnReport(QStringList &target, ReportRowSource &rows, const ColumnLayout
             } else {
                 text = cellText(value, dateText);
             }
-            line += PadText(text, layout.widths.at(i), QLatin1Char(' '));
+            appendPadded(line, text, layout.widths.at(i));
         }
         target << line;
 

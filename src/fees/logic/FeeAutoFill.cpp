@@ -61,19 +61,20 @@ bool FeeAutoFill::run(QString *error)
     auto fill = [&]() -> bool {
         if (!transaction.begin(error))
             return false;
-        QSqlQuery query(db);
+        // The statements of a fill run for every receipt: they stay
+        // prepared on the connection.
 
         // 1. The student and the heads to charge.
-        if (!feesql::exec(query,
-                          QStringLiteral("SELECT NOTERMS, FEE_PROF_CODE, CLCODE, DOA, BYBUS FROM studmast WHERE STUDID = ?"),
-                          {studId}, error))
+        CachedStatement student(
+            db, QStringLiteral("SELECT NOTERMS, FEE_PROF_CODE, CLCODE, DOA, BYBUS FROM studmast WHERE STUDID = ?"));
+        if (!student.exec({studId}, error))
             return false;
-        const bool found = query.next();
-        const int counter = found ? query.value(0).toInt() : -1;
-        const QVariant profile = found ? query.value(1) : QVariant();
-        const int classCode = found ? whole(query.value(2)) : 0;
-        const QDate admitted = found ? query.value(3).toDate() : QDate();
-        const bool byBus = found && query.value(4).toBool();
+        const bool found = student.query().next();
+        const int counter = found ? student.query().value(0).toInt() : -1;
+        const QVariant profile = found ? student.query().value(1) : QVariant();
+        const int classCode = found ? whole(student.query().value(2)) : 0;
+        const QDate admitted = found ? student.query().value(3).toDate() : QDate();
+        const bool byBus = found && student.query().value(4).toBool();
 
         QString heads = QStringLiteral("select ac_no, ac_name, ac_mode from ac_master where  ac_mandatory = true");
         if (counter > 0)
@@ -81,43 +82,44 @@ bool FeeAutoFill::run(QString *error)
         else if (counter != -1)
             heads += QStringLiteral(" and AC_MODE<>'I'");
         heads += QStringLiteral(" order by ac_no");
-        if (!feesql::exec(query, heads, {}, error))
+        CachedStatement headRows(db, heads);
+        if (!headRows.exec({}, error))
             return false;
         QVector<Head> chosen;
-        while (query.next())
-            chosen.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()});
+        while (headRows.query().next())
+            chosen.append({headRows.query().value(0).toInt(), headRows.query().value(1).toString(),
+                           headRows.query().value(2).toString()});
 
         // 2. Deposits already collected from the student's admission year.
         double admissionDeposit = 0;
         double cautionDeposit = 0;
         if (deductsDeposits(classCode) && admitted.isValid()) {
-            if (!feesql::exec(query, QStringLiteral("SELECT adep, cdep FROM qorra_fee WHERE yr = ?"), {admitted.year()},
-                              error))
+            CachedStatement deposits(db, QStringLiteral("SELECT adep, cdep FROM qorra_fee WHERE yr = ?"));
+            if (!deposits.exec({admitted.year()}, error))
                 return false;
-            if (query.next()) {
-                admissionDeposit = money(query.value(0));
-                cautionDeposit = money(query.value(1));
+            if (deposits.query().next()) {
+                admissionDeposit = money(deposits.query().value(0));
+                cautionDeposit = money(deposits.query().value(1));
             }
         }
 
         // 3. The lines.
-        if (!feesql::exec(query, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {number}, error))
+        if (!CachedStatement(db, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?")).exec({number}, error))
             return false;
         // The head's amount for the student's profile; a head without one is
         // not charged (the amount stays empty).
         auto matrixAmount = [&](int head, std::optional<double> *amount) {
-            QSqlQuery lookup(db);
-            if (!feesql::exec(lookup, QStringLiteral("SELECT FEE FROM fee_matrix WHERE AC_NO = ? AND FEE_PROF_CODE = ?"),
-                              {head, profile}, error))
+            CachedStatement lookup(db, QStringLiteral("SELECT FEE FROM fee_matrix WHERE AC_NO = ? AND FEE_PROF_CODE = ?"));
+            if (!lookup.exec({head, profile}, error))
                 return false;
-            *amount = lookup.next() ? std::optional<double>(money(lookup.value(0))) : std::nullopt;
+            *amount = lookup.query().next() ? std::optional<double>(money(lookup.query().value(0))) : std::nullopt;
             return true;
         };
         auto addLine = [&](int head, double amount) {
             amount = feesql::roundMoney(amount);
-            return feesql::exec(query,
-                                QStringLiteral("INSERT INTO fee_detail (MR_NO, AC_NO, AC_AMT, AC_AMTPAID) VALUES (?, ?, ?, ?)"),
-                                {number, head, amount, amount}, error);
+            return CachedStatement(db, QStringLiteral("INSERT INTO fee_detail (MR_NO, AC_NO, AC_AMT, AC_AMTPAID) "
+                                                      "VALUES (?, ?, ?, ?)"))
+                .exec({number, head, amount, amount}, error);
         };
         std::optional<double> amount;
         for (const Head &head : std::as_const(chosen)) {
@@ -162,20 +164,15 @@ bool FeeAutoFill::run(QString *error)
         }
 
         // 7. Ad-hoc charges.
-        if (inserting) {
-            if (!feesql::exec(query,
-                              QStringLiteral("select slno, ac_no, amount from adhocfee where studid = ? and paid = 0 "
-                                             "order by slno"),
-                              {studId}, error))
-                return false;
-        } else if (!feesql::exec(query,
-                                 QStringLiteral("select slno, ac_no, amount from adhocfee where mr_no = ? and paid = 1 "
-                                                "order by slno"),
-                                 {number}, error)) {
+        CachedStatement waiting(db, inserting ? QStringLiteral("select slno, ac_no, amount from adhocfee "
+                                                               "where studid = ? and paid = 0 order by slno")
+                                              : QStringLiteral("select slno, ac_no, amount from adhocfee "
+                                                               "where mr_no = ? and paid = 1 order by slno"));
+        if (!waiting.exec({inserting ? studId : QVariant(number)}, error))
             return false;
-        }
-        while (query.next())
-            charges.append({query.value(1).toInt(), money(query.value(2)), query.value(0).toInt()});
+        while (waiting.query().next())
+            charges.append({waiting.query().value(1).toInt(), money(waiting.query().value(2)),
+                            waiting.query().value(0).toInt()});
         for (const TFeedata &charge : std::as_const(charges)) {
             if (!addLine(charge.ac_no, charge.amt))
                 return false;

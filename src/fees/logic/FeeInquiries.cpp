@@ -70,17 +70,17 @@ bool FeeInquiries::chequeDetails(QSqlDatabase db, const QString &chequeNo, const
 
 bool FeeInquiries::paymentHistory(QSqlDatabase db, const QVariant &studId, QStringList *lines, QString *error)
 {
-    QSqlQuery query(db);
     // Cash receipts have no bank: the bank is joined so that they are listed
-    // with an empty one.
-    if (!feesql::exec(query,
+    // with an empty one. Asked for student after student: kept prepared.
+    CachedStatement history(db,
                       QStringLiteral("SELECT MR_NO, NOTERM,TERM,MR_DATE, (IFNULL(FEE_AMT,0)+IFNULL(LATE_FEE,0)) Tamt,"
                                      "CHQ_NO,bmast.DESCR bank,brmast.DESCR branch,if(adhoc=2,'C','') canc "
                                      "FROM fee left join bmast on fee.DRAWN_ON=bmast.BCODE "
                                      "left join brmast on fee.BRANCH=brmast.BCODE "
-                                     "Where studid = ? ORDER BY MR_DATE, MR_NO"),
-                      {studId}, error))
+                                     "Where studid = ? ORDER BY MR_DATE, MR_NO"));
+    if (!history.exec({studId}, error))
         return false;
+    QSqlQuery &query = history.query();
     QStringList out;
     out << field(QStringLiteral("Month"), 7) + QLatin1Char(' ') + field(QStringLiteral("RecNo"), 12) + QLatin1Char(' ')
                + field(QStringLiteral("Date"), 13) + QLatin1Char(' ') + field(QStringLiteral("Amount"), 10)
@@ -106,12 +106,11 @@ bool FeeInquiries::studentInfo(QSqlDatabase db, const QVariant &studId, StudentI
     *info = StudentInfo();
     if (studId.isNull() || studId.toString().trimmed().isEmpty())
         return true;
-    QSqlQuery query(db);
-    if (!feesql::exec(query,
-                      QStringLiteral("SELECT c.DESCR, s.SECTION, s.NOTERMS, s.M_PHONE FROM studmast s "
-                                     "LEFT JOIN clmast c ON c.CLCODE = s.CLCODE WHERE s.STUDID = ?"),
-                      {studId}, error))
+    CachedStatement student(db, QStringLiteral("SELECT c.DESCR, s.SECTION, s.NOTERMS, s.M_PHONE FROM studmast s "
+                                               "LEFT JOIN clmast c ON c.CLCODE = s.CLCODE WHERE s.STUDID = ?"));
+    if (!student.exec({studId}, error))
         return false;
+    QSqlQuery &query = student.query();
     if (query.next()) {
         info->found = true;
         info->classDescr = query.value(0).toString();

@@ -32,11 +32,17 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QStr
 
 std::optional<QVariant> scalar(QSqlDatabase db, const QString &sql, const QVariantList &values, QString *error)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query, sql, values, error))
+    if (values.isEmpty()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!exec(query, sql, values, error))
+            return std::nullopt;
+        return query.next() ? query.value(0) : QVariant();
+    }
+    CachedStatement statement(db, sql);
+    if (!statement.exec(values, error))
         return std::nullopt;
-    return query.next() ? query.value(0) : QVariant();
+    return statement.query().next() ? statement.query().value(0) : QVariant();
 }
 
 double roundMoney(double amount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/SaveTransaction.h"
+#include "db/StatementCache.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,7 +24,8 @@ QString serverMessage(const QSqlError &error);
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
 
 // The first column of the first row; nullopt on failure (error set) and a
-// null QVariant when the statement returns no row.
+// null QVariant when the statement returns no row. A statement with values
+// is kept prepared on the connection (CachedStatement).
 std::optional<QVariant> scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
                                QString *error = nullptr);
 

@@ -21,11 +21,9 @@ void ReceiptRemoval::cancelNew()
         lines.cancel();
     const QString temporary = fee.value(QStringLiteral("MR_NO")).toString();
     if (!temporary.isEmpty()) {
-        QSqlQuery query(m_tables.database());
-        QString error;
         // Should this fail, the lines are removed with the abandoned ones
         // once the lock below is gone.
-        feesql::exec(query, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {temporary}, &error);
+        CachedStatement(m_tables.database(), QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?")).exec({temporary});
     }
     fee.cancel();
     ReceiptCleanup::releaseTemporaryNumber(m_tables.database(), temporary);

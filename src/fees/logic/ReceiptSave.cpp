@@ -99,8 +99,6 @@ bool ReceiptSave::prepare(QString *error)
         *error = QStringLiteral("Student ID not selected");
         return false;
     }
-    QSqlQuery query(db);
-
     // 1. The counter. The student's row stays locked until the commit, so a
     //    second computer saving for the same student waits and then counts on
     //    from this receipt's counter.
@@ -116,8 +114,8 @@ bool ReceiptSave::prepare(QString *error)
         const int paid = counter->toInt();
         const int noterm = whole(fee.value(QStringLiteral("NOTERM")));
         const int next = paid == -1 ? noterm : paid + noterm;
-        if (!feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = ? WHERE STUDID = ?"), {next, studId},
-                          error))
+        if (!CachedStatement(db, QStringLiteral("UPDATE studmast SET NOTERMS = ? WHERE STUDID = ?"))
+                 .exec({next, studId}, error))
             return false;
         fee.setValue(QStringLiteral("TERM"), next);
     }
@@ -126,8 +124,8 @@ bool ReceiptSave::prepare(QString *error)
     //    number and the date on the receipt come from one clock.
     if (!fee.value(QStringLiteral("MR_DATE")).toDate().isValid())
         fee.setValue(QStringLiteral("MR_DATE"), Clock::current().today());
-    if (!feesql::exec(query, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"),
-                      {m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
+    if (!CachedStatement(db, QStringLiteral("CALL setfinalmr_on(?, ?, @mrno)"))
+             .exec({m_temporaryNumber, fee.value(QStringLiteral("MR_DATE")).toDate()}, error))
         return false;
     const auto number = feesql::scalar(db, QStringLiteral("SELECT @mrno"), {}, error);
     if (!number)
@@ -156,20 +154,18 @@ bool ReceiptSave::prepare(QString *error)
     //    receipt on another computer must not be collected twice.
     for (const TFeedata &charge : std::as_const(m_tables.session().adhocfee_arr)) {
         if (charge.slno > 0) {
-            if (!feesql::exec(query,
-                              QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
-                                             "WHERE slno = ? AND studid = ? AND paid = 0"),
-                              {m_finalNumber, charge.slno, studId}, error))
+            CachedStatement mark(db, QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
+                                                    "WHERE slno = ? AND studid = ? AND paid = 0"));
+            if (!mark.exec({m_finalNumber, charge.slno, studId}, error))
                 return false;
-            if (query.numRowsAffected() != 1) {
+            if (mark.query().numRowsAffected() != 1) {
                 *error = QStringLiteral("An ad-hoc charge on this receipt has been collected by another receipt "
                                         "meanwhile; press \"&Auto\" again");
                 return false;
             }
-        } else if (!feesql::exec(query,
-                                 QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
-                                                "WHERE studid = ? AND paid = 0 AND ac_no = ?"),
-                                 {m_finalNumber, studId, charge.ac_no}, error)) {
+        } else if (!CachedStatement(db, QStringLiteral("UPDATE adhocfee SET paid = 1, mr_no = ? "
+                                                       "WHERE studid = ? AND paid = 0 AND ac_no = ?"))
+                        .exec({m_finalNumber, studId, charge.ac_no}, error)) {
             return false;
         }
     }

@@ -128,19 +128,33 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
     const int ruleWidth = (headCount + 2) * 15;
     report.lines << heading << QString(ruleWidth, QLatin1Char('='));
 
-    const QString blankCell(12, QLatin1Char(' '));
     QVector<double> columnTotals(headCount, 0.0);
     double grandTotal = 0;
-    auto amountCell = [](double amount) { return QString::asprintf("%12.2f", amount); };
+    // "%12.2f", appended in place: a year's register has tens of thousands
+    // of lines of a dozen cells each.
+    const auto appendAmount = [](QString &line, double amount) {
+        const QString number = QString::number(amount, 'f', 2);
+        if (number.size() < 12)
+            line.resize(line.size() + 12 - number.size(), QLatin1Char(' '));
+        line += number;
+    };
+    const qsizetype lineWidth = 27 + (qsizetype(headCount) + 1) * 12;
+    QVector<double> cellAmounts(headCount, 0.0);
+    QVector<bool> cellFilled(headCount, false);
 
     bool more = lines.next();
     while (more) {
         // One receipt: its lines come one after the other.
-        const QVariant receipt = lines.value(0);
-        QString line = lines.value(1).toString().leftJustified(14) + QLatin1Char(' ')
-                       + lines.value(2).toString().rightJustified(2) + QLatin1Char(' ')
-                       + lines.value(5).toString().leftJustified(7) + QLatin1Char(' ');
-        QStringList cells(headCount, blankCell);
+        const QString receipt = lines.value(0).toString();
+        QString line;
+        line.reserve(lineWidth);
+        line += lines.value(1).toString().leftJustified(14);
+        line += QLatin1Char(' ');
+        line += lines.value(2).toString().rightJustified(2);
+        line += QLatin1Char(' ');
+        line += lines.value(5).toString().leftJustified(7);
+        line += QLatin1Char(' ');
+        cellFilled.fill(false);
         double rowTotal = 0;
         do {
             const double amount = feesql::money(lines.value(4));
@@ -148,13 +162,20 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
             // one; both count in the totals.
             const auto column = columnOfHead.constFind(lines.value(3).toInt());
             if (column != columnOfHead.constEnd()) {
-                cells[*column] = amountCell(amount);
+                cellAmounts[*column] = amount;
+                cellFilled[*column] = true;
                 columnTotals[*column] += amount;
             }
             rowTotal += amount;
             more = lines.next();
-        } while (more && lines.value(0) == receipt);
-        line += cells.join(QString()) + amountCell(rowTotal);
+        } while (more && lines.value(0).toString() == receipt);
+        for (int column = 0; column < headCount; ++column) {
+            if (cellFilled.at(column))
+                appendAmount(line, cellAmounts.at(column));
+            else
+                line.resize(line.size() + 12, QLatin1Char(' '));
+        }
+        appendAmount(line, rowTotal);
         grandTotal += rowTotal;
         report.lines << line;
     }
@@ -162,8 +183,8 @@ TextReport FeeRegisters::headSeparation(const DateRange &range) const
     report.lines << QString(ruleWidth, QLatin1Char('-'));
     QString total = QStringLiteral("  Total          :        ");
     for (const double amount : columnTotals)
-        total += amountCell(amount);
-    total += amountCell(grandTotal);
+        appendAmount(total, amount);
+    appendAmount(total, grandTotal);
     report.lines << total;
     return report;
 }

@@ -3,8 +3,10 @@
 #include "audit/AuditTrail.h"
 #include "core/LocaleFormats.h"
 #include "db/SaveTransaction.h"
+#include "db/StatementCache.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -45,7 +47,112 @@ struct Candidate {
     QVariant classCode;
 };
 
+// "?, ?, ?" for n values.
+QString placeholders(qsizetype n)
+{
+    QString text;
+    text.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i)
+        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return text;
+}
+
 } // namespace
+
+bool ClassUpgrade::moveBatch(const QVector<PlannedMove> &batch, const QString &mark, BatchOutcome *outcome,
+                             QString *error) const
+{
+    QVariantList ids;
+    for (const PlannedMove &move : batch) {
+        if (move.studId >= 0)
+            ids << move.studId;
+    }
+    if (ids.isEmpty())
+        return true;
+
+    SaveTransaction transaction(m_db);
+    if (!transaction.begin(error))
+        return false;
+
+    // The rows as they are now, locked until the commit: a student another
+    // computer upgraded or took off the roll meanwhile is left alone.
+    struct Before {
+        QJsonObject values;
+        bool movable = false;
+    };
+    QHash<qint64, Before> before;
+    {
+        CachedStatement rows(m_db, QStringLiteral("SELECT STUDID, CLCODE, NOTERMS, UPGRDYR, "
+                                                  "CATCODE <> 0 AND (UPGRDYR IS NULL OR UPGRDYR <> ?) "
+                                                  "FROM studmast WHERE STUDID IN (%1) FOR UPDATE")
+                                       .arg(placeholders(ids.size())));
+        if (!rows.exec(QVariantList{mark} + ids, error))
+            return false;
+        QSqlQuery &query = rows.query();
+        while (query.next()) {
+            before.insert(query.value(0).toLongLong(),
+                          {QJsonObject{{QStringLiteral("CLCODE"), QJsonValue::fromVariant(query.value(1))},
+                                       {QStringLiteral("NOTERMS"), QJsonValue::fromVariant(query.value(2))},
+                                       {QStringLiteral("UPGRDYR"), QJsonValue::fromVariant(query.value(3))}},
+                           query.value(4).toInt() == 1});
+        }
+    }
+
+    // The moves, one statement for the batch: each student's new class and
+    // remark entry chosen by his number. (A single-table update by key: no
+    // temporary table on the server, whose files live in a shared folder.)
+    QString classes;
+    QString entries;
+    QVariantList classValues;
+    QVariantList entryValues;
+    QVariantList movedIds;
+    QList<AuditEntry> trail;
+    for (const PlannedMove &move : batch) {
+        if (move.studId < 0 || !before.value(move.studId).movable)
+            continue;
+        const QString entry = remarkEntry(mark, move.outcome, move.description);
+        classes += QStringLiteral(" WHEN ? THEN ?");
+        classValues << move.studId << move.newClass;
+        entries += QStringLiteral(" WHEN ? THEN ?");
+        entryValues << move.studId << entry;
+        movedIds << move.studId;
+        // What the update writes, without reading it back.
+        const int terms = before.value(move.studId).values.value(QStringLiteral("NOTERMS")).toInt(-2) == -1 ? -1 : 0;
+        const QJsonObject after{
+            {QStringLiteral("CLCODE"), move.newClass.isNull() ? QJsonValue() : QJsonValue(move.newClass.toInt())},
+            {QStringLiteral("NOTERMS"), terms},
+            {QStringLiteral("UPGRDYR"), mark}};
+        trail.append({auditkind::Upgradation, QString::number(move.studId), before.value(move.studId).values, after,
+                      move.admissionNumber + move.outcome + move.description});
+        outcome->lines.insert(move.done, move.admissionNumber + QStringLiteral("--done")
+                                             + (move.dots ? QStringLiteral("..") : QString()));
+    }
+    if (!trail.isEmpty()) {
+        // The remark entry follows the remarks after a carriage return, or
+        // starts them (CONCAT_WS passes over a NULL remark).
+        CachedStatement update(m_db, QStringLiteral("UPDATE studmast SET CLCODE = CASE STUDID%1 END, "
+                                                    "REMARK = CONCAT_WS(CHAR(13), REMARK, CASE STUDID%2 END), "
+                                                    "UPGRDYR = ?, NOTERMS = IF(NOTERMS = -1, -1, 0) "
+                                                    "WHERE STUDID IN (%3) AND CATCODE <> 0 "
+                                                    "AND (UPGRDYR IS NULL OR UPGRDYR <> ?)")
+                                         .arg(classes, entries, placeholders(movedIds.size())));
+        if (!update.exec(classValues + entryValues + QVariantList{mark} + movedIds + QVariantList{mark}, error))
+            return false;
+        if (update.query().numRowsAffected() != trail.size()) {
+            *error = QStringLiteral("The upgradation moved %1 students where %2 were to move; nothing of this "
+                                    "batch was kept. Run it again.")
+                         .arg(update.query().numRowsAffected())
+                         .arg(trail.size());
+            return false;
+        }
+        if (!AuditTrail::recordAll(m_db, trail, error))
+            return false;
+    }
+    if (!transaction.commit(error))
+        return false;
+    outcome->moved = int(trail.size());
+    return true;
+}
 
 ClassUpgrade::ClassUpgrade(QSqlDatabase db) : m_db(std::move(db)) {}
 
@@ -165,116 +272,63 @@ ClassUpgrade::Result ClassUpgrade::run(const Range &range, const QDate &today, c
     query.finish();
     result.candidates = int(candidates.size());
 
-    // One update per student. The year-mark condition keeps a student that
-    // another computer upgraded meanwhile from being moved twice.
-    QSqlQuery update(m_db);
-    update.prepare(QStringLiteral(
-        "UPDATE studmast SET CLCODE = ?, "
-        "REMARK = IF(REMARK IS NULL, ?, CONCAT(REMARK, CHAR(13), ?)), "
-        "UPGRDYR = ?, NOTERMS = IF(NOTERMS = -1, -1, 0) "
-        "WHERE STUDID = ? AND CATCODE <> 0 AND (UPGRDYR IS NULL OR UPGRDYR <> ?)"));
-
-    // Students are moved in batches, each batch one transaction with its
-    // trail rows, so a run costs few round trips. A stopped run keeps every
-    // batch committed before it, and a second run finishes the rest: the year
-    // mark tells the two apart. Log lines of a batch are given out once it is
-    // committed, so the log never shows a move that did not land.
+    // Students are moved in batches, each batch one transaction of a few
+    // set-wise statements: their rows read and locked, the moves, their
+    // trail rows. A stopped run keeps every batch committed before it, and a
+    // second run finishes the rest: the year mark tells the two apart. Log
+    // lines of a batch are given out once it is committed, so the log never
+    // shows a move that did not land.
     constexpr int BatchSize = 50;
-    std::optional<SaveTransaction> transaction;
-    QList<QPair<QString, int>> batchLines;
-    int movedInBatch = 0;
-    const auto commitBatch = [&]() -> bool {
-        if (transaction && !transaction->commit(&result.error))
+    QVector<PlannedMove> batch;
+    QSet<qint64> seen;
+    const auto writeBatch = [&]() -> bool {
+        BatchOutcome outcome;
+        if (!moveBatch(batch, mark, &outcome, &result.error))
             return false;
-        transaction.reset();
-        result.upgraded += movedInBatch;
-        movedInBatch = 0;
-        for (const auto &[logLine, number] : std::as_const(batchLines)) {
+        result.upgraded += outcome.moved;
+        for (const PlannedMove &move : std::as_const(batch)) {
             if (progress)
-                progress(logLine, number, result.candidates);
+                progress(outcome.lines.value(move.done, move.admissionNumber), move.done, result.candidates);
         }
-        batchLines.clear();
+        batch.clear();
         return true;
     };
 
     int done = 0;
     for (const Candidate &candidate : std::as_const(candidates)) {
         ++done;
-        QString line = candidate.admissionNumber;
+        PlannedMove move;
+        move.admissionNumber = candidate.admissionNumber;
+        move.done = done;
         const auto student = students.constFind(admissionKey(candidate.admissionNumber));
-        if (student == students.constEnd()) {
-            batchLines.append({line, done});
-            continue;
-        }
-
-        QString outcome;
-        QVariant newClass = candidate.classCode;
-        if (detained.contains(admissionKey(candidate.admissionNumber))) {
-            outcome = QStringLiteral(" :- Detained in ");
-        } else {
-            const auto current = classes.constFind(candidate.classCode.toInt());
-            if (current != classes.constEnd()) {
-                line += QStringLiteral("..");
-                newClass = current->upClass;
-                const bool named = !newClass.isNull() && classes.contains(newClass.toInt());
-                if (named && newClass.toInt() == 1)
-                    outcome = QStringLiteral(" :- Admitted to ");
-                else if (named)
-                    outcome = QStringLiteral(" :- Promoted to ");
-                else
-                    outcome = QStringLiteral(" :- Passed out. ");
+        if (student != students.constEnd() && !seen.contains(*student)) {
+            seen.insert(*student);
+            move.studId = *student;
+            QVariant newClass = candidate.classCode;
+            if (detained.contains(admissionKey(candidate.admissionNumber))) {
+                move.outcome = QStringLiteral(" :- Detained in ");
+            } else {
+                const auto current = classes.constFind(candidate.classCode.toInt());
+                if (current != classes.constEnd()) {
+                    move.dots = true;
+                    newClass = current->upClass;
+                    const bool named = !newClass.isNull() && classes.contains(newClass.toInt());
+                    if (named && newClass.toInt() == 1)
+                        move.outcome = QStringLiteral(" :- Admitted to ");
+                    else if (named)
+                        move.outcome = QStringLiteral(" :- Promoted to ");
+                    else
+                        move.outcome = QStringLiteral(" :- Passed out. ");
+                }
             }
+            move.newClass = newClass.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(newClass.toInt());
+            move.description = newClass.isNull() ? QString() : classes.value(newClass.toInt()).description;
         }
-        const QString description =
-            newClass.isNull() ? QString() : classes.value(newClass.toInt()).description;
-        const QString entry = remarkEntry(mark, outcome, description);
-
-        if (!transaction) {
-            transaction.emplace(m_db);
-            if (!transaction->begin(&result.error))
-                return result;
-        }
-        bool read = false;
-        const QJsonObject before = AuditTrail::rowAsJson(
-            m_db, QStringLiteral("SELECT CLCODE, NOTERMS, UPGRDYR FROM studmast WHERE STUDID = ? FOR UPDATE"),
-            {*student}, &result.error, &read);
-        if (!read)
-            return result;
-
-        update.addBindValue(newClass.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(newClass.toInt()));
-        update.addBindValue(entry);
-        update.addBindValue(entry);
-        update.addBindValue(mark);
-        update.addBindValue(*student);
-        update.addBindValue(mark);
-        if (!update.exec()) {
-            result.error = serverMessage(update);
-            return result;
-        }
-        const bool moved = update.numRowsAffected() > 0;
-        if (moved) {
-            // What the update above wrote, without reading it back.
-            const int terms = before.value(QStringLiteral("NOTERMS")).toInt(-2) == -1 ? -1 : 0;
-            const QJsonObject after{
-                {QStringLiteral("CLCODE"), newClass.isNull() ? QJsonValue() : QJsonValue(newClass.toInt())},
-                {QStringLiteral("NOTERMS"), terms},
-                {QStringLiteral("UPGRDYR"), mark}};
-            const AuditEntry entry{auditkind::Upgradation, QString::number(*student), before, after,
-                                   candidate.admissionNumber + outcome + description};
-            if (!AuditTrail::record(m_db, entry, &result.error))
-                return result;
-        }
-        if (moved) {
-            line = candidate.admissionNumber + QStringLiteral("--done") + line.mid(candidate.admissionNumber.size());
-            ++movedInBatch;
-        } else {
-            line = candidate.admissionNumber; // taken off the roll or upgraded elsewhere meanwhile
-        }
-        batchLines.append({line, done});
-        if (batchLines.size() >= BatchSize && !commitBatch())
+        batch.append(move);
+        if (batch.size() >= BatchSize && !writeBatch())
             return result;
     }
-    if (!commitBatch())
+    if (!batch.isEmpty() && !writeBatch())
         return result;
 
     result.ok = true;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -18,10 +21,10 @@ namespace edvora {
 // by a lone carriage return), the year mark UPGRDYR, and his count of paid
 // terms restarted (0, unless he still holds the -1 of a new admission).
 //
-// Each student is written as he is processed, in a transaction of his own
-// with his row of the audit trail, and the year mark keeps him out of a
-// second run in the same year, so a run that stopped part-way is finished
-// by running it again.
+// Students are written in batches, each batch in one transaction with its
+// rows of the audit trail, and the year mark keeps a student out of a second
+// run in the same year, so a run that stopped part-way is finished by
+// running it again.
 class ClassUpgrade {
 public:
     explicit ClassUpgrade(QSqlDatabase db);
@@ -71,6 +74,24 @@ public:
     static QString remarkEntry(const QString &yearMark, const QString &outcome, const QString &classDescription);
 
 private:
+    // One candidate of a batch; studId -1 when no current student carries
+    // his admission number (he is only logged).
+    struct PlannedMove {
+        qint64 studId = -1;
+        QString admissionNumber;
+        QVariant newClass;
+        QString outcome;
+        QString description;
+        bool dots = false; // his class is in the class master
+        int done = 0;      // his place among the candidates
+    };
+    struct BatchOutcome {
+        int moved = 0;
+        QHash<int, QString> lines; // log lines of the students moved, by place
+    };
+    bool moveBatch(const QVector<PlannedMove> &batch, const QString &mark, BatchOutcome *outcome,
+                   QString *error) const;
+
     QSqlDatabase m_db;
 };
 
