@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "db/StatementCache.h"
 #include "errors/ServerErrorMessages.h"
 
 #include <QSqlDriver>
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace edvora {
 
@@ -22,14 +24,42 @@ QString serverMessage(const QSqlError &error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-// Binds the :placeholders that occur in the statement; others are left out so
-// the driver does not complain about a parameter count mismatch.
-void bindPresent(QSqlQuery &query, const QString &sql, const QHash<QString, QVariant> &binds)
+// The statement with its :name placeholders turned into "?" and their values
+// in order, so it can be kept prepared (CachedStatement binds by position).
+// Text in quotes is left as it is; a name without a value is bound as NULL.
+QString positional(const QString &sql, const QHash<QString, QVariant> &binds, QVariantList *values)
 {
-    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
-        if (sql.contains(it.key()))
-            query.bindValue(it.key(), it.value());
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        const bool startsName = c == QLatin1Char(':') && i + 1 < sql.size()
+                                && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
+                                && (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')));
+        if (!startsName) {
+            out += c;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+            ++end;
+        *values << binds.value(sql.mid(i, end - i));
+        out += QLatin1Char('?');
+        i = end - 1;
     }
+    return out;
 }
 
 bool sameValue(const QVariant &a, const QVariant &b, bool caseInsensitive)
@@ -293,20 +323,22 @@ bool Dataset::readRows(const QString &sql, const QHash<QString, QVariant> &extra
                      masterHasRow ? m_master->value(m_masterLink[i].second) : QVariant());
     }
 
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    bool ok;
+    // A statement with values is kept prepared: a detail reads the same one
+    // at every move of its master, a paged dataset at every page.
+    std::optional<CachedStatement> statement;
+    QSqlQuery plain(m_db);
+    plain.setForwardOnly(true);
     if (binds.isEmpty() || !sql.contains(QLatin1Char(':'))) {
-        ok = query.exec(sql);
+        if (!plain.exec(sql))
+            return fail(serverMessage(plain.lastError()));
     } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            bindPresent(query, sql, binds);
-            ok = query.exec();
-        }
+        QVariantList values;
+        statement.emplace(m_db, positional(sql, binds, &values));
+        QString error;
+        if (!statement->exec(values, &error))
+            return fail(error);
     }
-    if (!ok)
-        return fail(serverMessage(query.lastError()));
+    QSqlQuery &query = statement ? statement->query() : plain;
 
     const QSqlRecord record = query.record();
     const int stored = record.count();
@@ -422,14 +454,11 @@ QVariant Dataset::lookupValue(Lookup &lookup, const QVariant &key) const
     const auto known = lookup.values.constFind(text);
     if (known != lookup.values.constEnd())
         return *known;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                      .arg(quoted(lookup.result), quoted(lookup.table), quoted(lookup.key)));
-    query.addBindValue(key);
+    CachedStatement statement(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                        .arg(quoted(lookup.result), quoted(lookup.table), quoted(lookup.key)));
     QVariant result;
-    if (query.exec() && query.next())
-        result = query.value(0);
+    if (statement.exec({key}) && statement.query().next())
+        result = statement.query().value(0);
     lookup.values.insert(text, result);
     return result;
 }
@@ -839,13 +868,14 @@ QVariant Dataset::deferredValue(int row, const QString &field) const
                 columns << quoted(m_fieldNames[i]);
         for (int key : keys)
             where << quoted(m_fieldNames[key]) + QStringLiteral(" <=> ?");
-        QSqlQuery query(m_db);
-        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(columns.join(QStringLiteral(", ")), quoted(m_table),
-                               where.join(QStringLiteral(" AND "))));
+        CachedStatement statement(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                            .arg(columns.join(QStringLiteral(", ")), quoted(m_table),
+                                                 where.join(QStringLiteral(" AND "))));
+        QVariantList keyValues;
         for (int key : keys)
-            query.addBindValue(m_rows[row][key]);
-        if (query.exec() && query.next()) {
+            keyValues << m_rows[row][key];
+        QSqlQuery &query = statement.query();
+        if (statement.exec(keyValues) && query.next()) {
             int column = 0;
             for (int i = 0; i < m_fieldNames.size(); ++i)
                 if (m_kinds[i] == FieldKind::Deferred)
@@ -991,17 +1021,16 @@ bool Dataset::post()
         }
     }
 
-    QSqlQuery query(m_db);
+    QString sql;
     if (inserting) {
         QStringList names;
         for (const QString &column : std::as_const(columns))
             names << quoted(column);
-        const QString sql = columns.isEmpty()
+        sql = columns.isEmpty()
             ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quoted(m_table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(m_table), names.join(QStringLiteral(", ")),
                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        query.prepare(sql);
     } else {
         if (columns.isEmpty()) {
             setState(DatasetState::Browse);
@@ -1018,12 +1047,13 @@ bool Dataset::post()
             where << quoted(m_fieldNames[key]) + QStringLiteral(" <=> ?");
             values << m_original[key];
         }
-        query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(quoted(m_table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(quoted(m_table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
-    for (const QVariant &value : std::as_const(values))
-        query.addBindValue(value);
-    if (!query.exec()) {
+    // Kept prepared: a screen stores the same shape of row again and again.
+    CachedStatement statement(m_db, sql);
+    QSqlQuery &query = statement.query();
+    if (!statement.exec(values)) {
         const QString message = serverFailure(query.lastError());
         fail(message);
         if (onError)
