@@ -594,11 +594,25 @@ void TestTimetableScreens::wizardWithoutClashes()
     QVERIFY(first);
     first->setValue(first->value() - 2);
     QCOMPARE(child<QLabel>(periods, "lblTotal")->text(), QStringLiteral("Total 34 of the week's 36 periods (2 free)"));
-    // Closing asks; Yes saves.
+    // A teacher away on Tuesday's third period.
+    auto *teacher = child<QComboBox>(periods, "cmbTeacher");
+    auto *away = child<QTableWidget>(periods, "grdAway");
+    QVERIFY(teacher && away);
+    teacher->setCurrentIndex(teacher->findData(15));
+    Q_EMIT teacher->activated(teacher->currentIndex());
+    QCOMPARE(away->rowCount(), 6);
+    QCOMPARE(away->verticalHeaderItem(1)->text(), QStringLiteral("Tuesday"));
+    away->item(1, 2)->setCheckState(Qt::Checked);
+    // Closing asks about both; Yes saves both.
+    prompter.shown.clear();
     prompter.askAnswers = {Prompter::Answer::Yes};
     click(periods, "btnClose");
     QVERIFY(!periods.isVisible());
+    QCOMPARE(prompter.shown, QStringList{QStringLiteral("ask: Save the weekly periods of Class XI Sci. and the periods "
+                                                        "Dr. Ramesh Kulkarni is not free?")});
     QCOMPARE(scalar(db(), QStringLiteral("SELECT SUM(PERIODS) FROM ttperiods WHERE CCODE = 14")).toInt(), 34);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(TID, ':', DAY, ':', PERIOD)) FROM ttunavail")).toString(),
+             QStringLiteral("15:2:3"));
 
     // The admin tool, with the week of its own settings file (6 x 8).
     QTemporaryDir folder;
@@ -624,6 +638,7 @@ void TestTimetableScreens::wizardWithoutClashes()
                                                         "no teacher in two classes at once.\n")),
              qPrintable(generated.second + errors));
     QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ttable WHERE CCODE = 14")).toInt(), 34);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ttable WHERE TEACHER = 15 AND DAY = 2 AND PERIOD = 3")).toInt(), 0);
 
     // A class needing more than the week: explained, exit 1, nothing changed.
     const QString kept = timetable();

@@ -92,11 +92,42 @@ bool WeeklyPeriods::forClass(int classCode, int weekSlots, QVector<SubjectPeriod
 
 bool WeeklyPeriods::save(int classCode, const QVector<SubjectPeriods> &subjects, QString *error)
 {
-    for (const SubjectPeriods &subject : subjects)
+    QVector<QVariantList> rows;
+    for (const SubjectPeriods &subject : subjects) {
         if (subject.periods < 0) {
             *error = QStringLiteral("The periods of %1 cannot be below 0.").arg(subject.name);
             return false;
         }
+        rows.append({classCode, subject.subject, subject.periods});
+    }
+    return replaceRows(QStringLiteral("DELETE FROM ttperiods WHERE CCODE = ?"), classCode,
+                       QStringLiteral("INSERT INTO ttperiods (CCODE, SID, PERIODS) VALUES (?, ?, ?)"), rows, error);
+}
+
+bool WeeklyPeriods::awaySlots(int teacher, QVector<QPair<int, int>> *slots, QString *error) const
+{
+    QSqlQuery query(m_db);
+    if (!select(query, QStringLiteral("SELECT DAY, PERIOD FROM ttunavail WHERE TID = ? ORDER BY DAY, PERIOD"),
+                {teacher}, error))
+        return false;
+    slots->clear();
+    while (query.next())
+        slots->append(qMakePair(query.value(0).toInt(), query.value(1).toInt()));
+    return true;
+}
+
+bool WeeklyPeriods::saveAwaySlots(int teacher, const QVector<QPair<int, int>> &slots, QString *error)
+{
+    QVector<QVariantList> rows;
+    for (const auto &[day, period] : slots)
+        rows.append({teacher, day, period});
+    return replaceRows(QStringLiteral("DELETE FROM ttunavail WHERE TID = ?"), teacher,
+                       QStringLiteral("INSERT INTO ttunavail (TID, DAY, PERIOD) VALUES (?, ?, ?)"), rows, error);
+}
+
+bool WeeklyPeriods::replaceRows(const QString &deleteSql, int key, const QString &insertSql,
+                                const QVector<QVariantList> &rows, QString *error)
+{
     const auto fail = [&](const QSqlError &sqlError) {
         *error = serverText(sqlError);
         m_db.rollback();
@@ -107,15 +138,14 @@ bool WeeklyPeriods::save(int classCode, const QVector<SubjectPeriods> &subjects,
         return false;
     }
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM ttperiods WHERE CCODE = ?"));
-    query.addBindValue(classCode);
+    query.prepare(deleteSql);
+    query.addBindValue(key);
     if (!query.exec())
         return fail(query.lastError());
-    query.prepare(QStringLiteral("INSERT INTO ttperiods (CCODE, SID, PERIODS) VALUES (?, ?, ?)"));
-    for (const SubjectPeriods &subject : subjects) {
-        query.addBindValue(classCode);
-        query.addBindValue(subject.subject);
-        query.addBindValue(subject.periods);
+    query.prepare(insertSql);
+    for (const QVariantList &row : rows) {
+        for (const QVariant &value : row)
+            query.addBindValue(value);
         if (!query.exec())
             return fail(query.lastError());
     }

@@ -39,6 +39,11 @@ public:
     // Replaces a class's stored periods with these, in one transaction.
     bool save(int classCode, const QVector<SubjectPeriods> &subjects, QString *error);
 
+    // The days and periods a teacher is not free, as (day, period) pairs.
+    bool awaySlots(int teacher, QVector<QPair<int, int>> *slots, QString *error) const;
+    // Replaces them, in one transaction.
+    bool saveAwaySlots(int teacher, const QVector<QPair<int, int>> &slots, QString *error);
+
     // `slots` periods shared among `subjects` subjects: the first ones get
     // one period more when the share is not even.
     static QVector<int> evenShare(int weekSlots, int subjects);
@@ -48,6 +53,10 @@ public:
     bool fillInput(GenerationInput *input, QString *error) const;
 
 private:
+    // Runs the statements with their values in one transaction.
+    bool replaceRows(const QString &deleteSql, int key, const QString &insertSql,
+                     const QVector<QVariantList> &rows, QString *error);
+
     QSqlDatabase m_db;
 };
 

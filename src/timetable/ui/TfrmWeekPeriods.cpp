@@ -1,5 +1,6 @@
 #include "timetable/ui/TfrmWeekPeriods.h"
 
+#include "format/TextFormat.h"
 #include "module/TMyData.h"
 #include "timetable/logic/TimetableSize.h"
 #include "timetable/ui/TimetableScreenParts.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,11 +45,37 @@ TfrmWeekPeriods::TfrmWeekPeriods(TMyData &data, QWidget *parent) : ScreenDialog(
     auto *saveButton = ttui::pushButton(this, "btnSave", QStringLiteral("&Save"));
     auto *closeButton = ttui::pushButton(this, "btnClose", QStringLiteral("&Close"));
 
+    auto *tabs = named(new QTabWidget(this), "tabWeek");
+    auto *periodsPage = new QWidget(tabs);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Class "), this));
+    top->addWidget(new QLabel(QStringLiteral("Class "), periodsPage));
     top->addWidget(m_class);
     top->addStretch();
     top->addWidget(m_state);
+    auto *periodsLayout = new QVBoxLayout(periodsPage);
+    periodsLayout->addLayout(top);
+    periodsLayout->addWidget(m_grid, 1);
+    periodsLayout->addWidget(hint);
+    tabs->addTab(periodsPage, QStringLiteral("Periods a week"));
+
+    // A teacher's week: a tick for each period he is not free.
+    auto *awayPage = new QWidget(tabs);
+    m_teacher = named(new QComboBox(awayPage), "cmbTeacher");
+    m_teacher->setMinimumWidth(200);
+    m_away = named(new QTableWidget(awayPage), "grdAway");
+    m_away->setSelectionMode(QAbstractItemView::NoSelection);
+    auto *teacherRow = new QHBoxLayout;
+    teacherRow->addWidget(new QLabel(QStringLiteral("Teacher "), awayPage));
+    teacherRow->addWidget(m_teacher);
+    teacherRow->addStretch();
+    auto *awayHint = new QLabel(QStringLiteral("Tick the periods in which the teacher cannot be given a lesson."),
+                                awayPage);
+    awayHint->setWordWrap(true);
+    auto *awayLayout = new QVBoxLayout(awayPage);
+    awayLayout->addLayout(teacherRow);
+    awayLayout->addWidget(m_away, 1);
+    awayLayout->addWidget(awayHint);
+    tabs->addTab(awayPage, QStringLiteral("Teachers not free"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_total, 1);
@@ -55,21 +85,26 @@ TfrmWeekPeriods::TfrmWeekPeriods(TMyData &data, QWidget *parent) : ScreenDialog(
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ttui::banner(this, QStringLiteral(" Weekly Periods ")));
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(hint);
+    layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
     connect(m_class, &QComboBox::activated, this, [this] {
-        if (settleChanges())
+        if (settleChanges(true, false))
             showClass();
         else
             m_class->setCurrentIndex(m_class->findData(m_shownClass));
     });
+    connect(m_teacher, &QComboBox::activated, this, [this] {
+        if (settleChanges(false, true))
+            showTeacher();
+        else
+            m_teacher->setCurrentIndex(m_teacher->findData(m_shownTeacher));
+    });
+    connect(m_away, &QTableWidget::itemChanged, this, [this] { m_awayChanged = true; });
     connect(evenButton, &QPushButton::clicked, this, &TfrmWeekPeriods::evenShare);
-    connect(saveButton, &QPushButton::clicked, this, &TfrmWeekPeriods::save);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 460);
+    resize(640, 500);
 }
 
 void TfrmWeekPeriods::activate()
@@ -85,6 +120,46 @@ void TfrmWeekPeriods::activate()
         m_class->addItem(entry.name, entry.code);
     m_shownClass = -1;
     showClass();
+
+    m_days = size.days;
+    m_periods = size.periods;
+    m_teacher->clear();
+    QSqlQuery teachers(m_data.myconn());
+    if (!teachers.exec(QStringLiteral("SELECT TID, DESCR FROM teacher ORDER BY DESCR, TID")))
+        ttui::showError(this, teachers.lastError().text());
+    while (teachers.next())
+        m_teacher->addItem(teachers.value(1).toString(), teachers.value(0).toInt());
+    showTeacher();
+}
+
+void TfrmWeekPeriods::showTeacher()
+{
+    const QSignalBlocker quiet(m_away);
+    m_away->clear();
+    m_away->setRowCount(m_days);
+    m_away->setColumnCount(m_periods);
+    QStringList days;
+    for (int d = 1; d <= m_days; ++d)
+        days << DayNames(d);
+    QStringList periods;
+    for (int p = 1; p <= m_periods; ++p)
+        periods << QStringLiteral("Period %1").arg(p);
+    m_away->setVerticalHeaderLabels(days);
+    m_away->setHorizontalHeaderLabels(periods);
+    m_awayChanged = false;
+    m_shownTeacher = m_teacher->currentData().isValid() ? m_teacher->currentData().toInt() : -1;
+    QVector<QPair<int, int>> away;
+    QString error;
+    if (m_shownTeacher >= 0 && !WeeklyPeriods(m_data.myconn()).awaySlots(m_shownTeacher, &away, &error))
+        ttui::showError(this, error);
+    for (int d = 0; d < m_days; ++d)
+        for (int p = 0; p < m_periods; ++p) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(m_shownTeacher >= 0 ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+            item->setCheckState(away.contains(qMakePair(d + 1, p + 1)) ? Qt::Checked : Qt::Unchecked);
+            m_away->setItem(d, p, item);
+        }
+    m_away->resizeColumnsToContents();
 }
 
 void TfrmWeekPeriods::showClass()
@@ -155,9 +230,26 @@ void TfrmWeekPeriods::evenShare()
 
 bool TfrmWeekPeriods::save()
 {
-    if (m_shownClass < 0)
-        return true;
+    return save(true, true);
+}
+
+bool TfrmWeekPeriods::save(bool periods, bool away)
+{
     QString error;
+    if (away && m_shownTeacher >= 0 && m_awayChanged) {
+        QVector<QPair<int, int>> away;
+        for (int d = 0; d < m_away->rowCount(); ++d)
+            for (int p = 0; p < m_away->columnCount(); ++p)
+                if (m_away->item(d, p)->checkState() == Qt::Checked)
+                    away.append(qMakePair(d + 1, p + 1));
+        if (!WeeklyPeriods(m_data.myconn()).saveAwaySlots(m_shownTeacher, away, &error)) {
+            ttui::showError(this, error);
+            return false;
+        }
+        m_awayChanged = false;
+    }
+    if (!periods || m_shownClass < 0)
+        return true;
     const QVector<WeeklyPeriods::SubjectPeriods> subjects = shownPeriods();
     if (!WeeklyPeriods(m_data.myconn()).save(m_shownClass, subjects, &error)) {
         ttui::showError(this, error);
@@ -169,16 +261,26 @@ bool TfrmWeekPeriods::save()
     return true;
 }
 
-bool TfrmWeekPeriods::settleChanges()
+bool TfrmWeekPeriods::settleChanges(bool periods, bool away)
 {
-    if (!m_changed)
+    const bool changed = periods && m_changed;
+    const bool awayChanged = away && m_awayChanged;
+    if (!changed && !awayChanged)
         return true;
-    switch (Prompter::current().ask(this, QStringLiteral("Save the weekly periods of %1?").arg(m_class->itemText(
-                                                  m_class->findData(m_shownClass))))) {
+    QStringList what;
+    if (changed)
+        what << QStringLiteral("the weekly periods of %1").arg(m_class->itemText(m_class->findData(m_shownClass)));
+    if (awayChanged)
+        what << QStringLiteral("the periods %1 is not free")
+                    .arg(m_teacher->itemText(m_teacher->findData(m_shownTeacher)));
+    switch (Prompter::current().ask(this, QStringLiteral("Save %1?").arg(what.join(QStringLiteral(" and "))))) {
     case Prompter::Answer::Yes:
-        return save();
+        return save(changed, awayChanged);
     case Prompter::Answer::No:
-        m_changed = false;
+        if (changed)
+            m_changed = false;
+        if (awayChanged)
+            m_awayChanged = false;
         return true;
     default:
         return false;
@@ -187,7 +289,7 @@ bool TfrmWeekPeriods::settleChanges()
 
 void TfrmWeekPeriods::done(int result)
 {
-    if (settleChanges())
+    if (settleChanges(true, true))
         ScreenDialog::done(result);
 }
 
