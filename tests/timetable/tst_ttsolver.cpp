@@ -427,7 +427,8 @@ void TestTtSolver::failureAndCancelKeepTheOldTimetable()
 
     // A week too short for the classes: explained, nothing written.
     QVERIFY(!runWizard(ClashFreeGenerator(), 2, 6, &outcome, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Class 1 needs 30 periods of teaching but only 12 slots exist\n")),
+    QVERIFY2(error.startsWith(QStringLiteral("No timetable without clashes can exist:\n"
+                                             "Class 1 needs 30 periods of teaching but only 12 slots exist\n")),
              qPrintable(error));
     QCOMPARE(timetable(db()), before);
     QCOMPARE(m_settings->integer(SettingKeys::DaysPerWeek, 0), 6);

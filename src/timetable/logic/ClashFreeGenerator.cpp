@@ -554,6 +554,8 @@ bool ClashFreeGenerator::generate(const GenerationInput &input, QVector<Timetabl
     ClashFreeSolver::Result result = ClashFreeSolver::solve(input, m_options);
     if (result.status != ClashFreeSolver::Status::Solved) {
         *error = result.reasons.join(QLatin1Char('\n'));
+        if (result.status == ClashFreeSolver::Status::Impossible)
+            error->prepend(QString::fromLatin1(ImpossibleHeading) + QLatin1Char('\n'));
         return false;
     }
     *slots = std::move(result.slots);

@@ -57,6 +57,9 @@ class ClashFreeGenerator final : public TimetableGenerator {
 public:
     explicit ClashFreeGenerator(ClashFreeSolver::Options options = {}) : m_options(options) {}
 
+    // The first line of the message when the school's needs rule a timetable out.
+    static constexpr char ImpossibleHeading[] = "No timetable without clashes can exist:";
+
     QString name() const override { return QStringLiteral("without clashes"); }
     bool usesAssignments() const override { return true; }
     bool generate(const GenerationInput &input, QVector<TimetableSlot> *slots, QString *error) const override;

@@ -56,6 +56,10 @@ TfrmWeekPeriods::TfrmWeekPeriods(TMyData &data, QWidget *parent) : ScreenDialog(
     periodsLayout->addLayout(top);
     periodsLayout->addWidget(m_grid, 1);
     periodsLayout->addWidget(hint);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addWidget(m_total, 1);
+    totalRow->addWidget(evenButton);
+    periodsLayout->addLayout(totalRow);
     tabs->addTab(periodsPage, QStringLiteral("Periods a week"));
 
     // A teacher's week: a tick for each period he is not free.
@@ -78,8 +82,7 @@ TfrmWeekPeriods::TfrmWeekPeriods(TMyData &data, QWidget *parent) : ScreenDialog(
     tabs->addTab(awayPage, QStringLiteral("Teachers not free"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_total, 1);
-    buttons->addWidget(evenButton);
+    buttons->addStretch();
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
 
