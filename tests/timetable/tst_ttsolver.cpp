@@ -179,6 +179,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void checkerSeesEachBreach();
     void generatedSchoolsKeepTheHardRules_data();
     void generatedSchoolsKeepTheHardRules();
     void softRulesHeldWhereTheWeekAllows();
@@ -222,6 +223,36 @@ bool TestTtSolver::runWizard(const ClashFreeGenerator &generator, int days, int 
     wizard.setMethod(TimetableWizard::Method::WithoutClashes);
     return wizard.next(QString::number(days), error) && wizard.next(QString::number(periods), error)
            && wizard.generate(db(), generator, {}, outcome, error);
+}
+
+void TestTtSolver::checkerSeesEachBreach()
+{
+    // Two classes, one subject each, taught by teachers 1 and 2, a week of
+    // 1 day x 2 periods; class 1 stored at 2 periods, class 2 by even share.
+    QCOMPARE(execAll(db(), schoolStatements({2, 1, 2, 1, 1, 0, 1})), QString());
+    QCOMPARE(execAll(db(), {QStringLiteral("DELETE FROM ttunavail"), QStringLiteral("INSERT INTO ttunavail VALUES (2, 1, 2)"),
+                            QStringLiteral("DELETE FROM subdet"), QStringLiteral("DELETE FROM classdet"),
+                            QStringLiteral("INSERT INTO subdet (SLNO, TID, SID) VALUES (1, 1, 101), (2, 2, 101)"),
+                            QStringLiteral("INSERT INTO classdet (SLNO, CID) VALUES (1, 1), (2, 2)")}),
+             QString());
+    const auto breaches = [this](const QString &rows) {
+        const QStringList sql{QStringLiteral("DELETE FROM ttable"),
+                              QStringLiteral("INSERT INTO ttable (CCODE, DAY, PERIOD, TEACHER, SID) VALUES ") + rows};
+        const QString failed = execAll(db(), sql);
+        return failed.isEmpty() ? hardRuleBreaches(db(), 1, 2) : QStringList{failed};
+    };
+    // Class 2 is taught by teacher 2, who is away in period 2.
+    QCOMPARE(breaches(QStringLiteral("(1,1,1,1,101),(1,1,2,1,101),(2,1,1,2,101),(2,1,2,2,101)")),
+             QStringList{QStringLiteral("teacher not free: 2 1 2")});
+    QCOMPARE(breaches(QStringLiteral("(1,1,1,1,101),(1,1,2,1,101),(2,1,1,1,101),(2,1,2,2,101)")),
+             (QStringList{QStringLiteral("teacher twice in a slot: 1 1 1"), QStringLiteral("teacher not assigned: 2 101 1"),
+                          QStringLiteral("teacher not free: 2 1 2")}));
+    QCOMPARE(breaches(QStringLiteral("(1,1,1,1,101),(1,1,1,1,101),(1,1,3,1,101),(2,1,1,2,101)")),
+             (QStringList{QStringLiteral("outside the week: 1 1 3"), QStringLiteral("class twice in a slot: 1 1 1"),
+                          QStringLiteral("teacher twice in a slot: 1 1 1"), QStringLiteral("weekly periods: 1 101 2 3"),
+                          QStringLiteral("even share: 2 1 1 1")}));
+    QCOMPARE(breaches(QStringLiteral("(1,1,1,1,101),(2,1,1,2,101),(2,1,2,2,101)")),
+             (QStringList{QStringLiteral("teacher not free: 2 1 2"), QStringLiteral("weekly periods: 1 101 2 1")}));
 }
 
 void TestTtSolver::generatedSchoolsKeepTheHardRules_data()
