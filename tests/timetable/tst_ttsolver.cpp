@@ -320,6 +320,18 @@ void TestTtSolver::softRulesHeldWhereTheWeekAllows()
     QCOMPARE(rows(db(), QStringLiteral("SELECT CCODE, SID, DAY FROM ttable GROUP BY CCODE, SID, DAY HAVING COUNT(*) > 1")),
              QStringList());
     QCOMPARE(outcome.notice, QString());
+
+    // Where the week does not allow them, the breaches are told: one class
+    // with its one teacher all of a 3-period day, at most 1 in a row.
+    init();
+    QCOMPARE(execAll(db(), schoolStatements({1, 1, 3, 1, 1, 0, 9})), QString());
+    QVERIFY(m_settings->setInteger(SettingKeys::TimetableMaxInARow, 1));
+    ClashFreeSolver::Options quick;
+    quick.minPolishSeconds = 0.1;
+    QVERIFY2(runWizard(ClashFreeGenerator(quick), 1, 3, &outcome, &error), qPrintable(error));
+    QCOMPARE(outcome.notice, QStringLiteral("No teacher has two classes at once. Not every wish could be kept: 0 lessons "
+                                            "of a subject more than once a day, 0 lessons on a teacher's crowded days, "
+                                            "2 periods beyond 1 in a row."));
 }
 
 void TestTtSolver::weeklyPeriodsDefaultToAnEvenShare()

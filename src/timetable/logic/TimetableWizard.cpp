@@ -106,6 +106,7 @@ bool TimetableWizard::prepare(QSqlDatabase db, const TimetableGenerator &generat
             *error = QStringLiteral("The number of periods must be at least 1.");
             return false;
         }
+        input->maxInARow = std::max(1, m_settings.integer(SettingKeys::TimetableMaxInARow, 4));
         return WeeklyPeriods(db).fillInput(input, error);
     }
 
