@@ -2,10 +2,12 @@
 #include "Commands.h"
 
 #include "settings/AppSettings.h"
+#include "timetable/logic/ClashFreeGenerator.h"
 #include "timetable/logic/NumberInput.h"
 #include "timetable/logic/TimetableChecks.h"
 #include "timetable/logic/TimetableGrid.h"
 #include "timetable/logic/TimetableSize.h"
+#include "timetable/logic/TimetableWizard.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -19,17 +21,21 @@ namespace {
 // for line what the timetable screens show, with the week's size from the
 // working folder's settings file. --all-classes prints every current class,
 // each after a form feed so that each starts a new page on the printer.
+// --generate makes a new timetable without clashes, as the wizard's
+// "Without clashes" does, for the days and periods of the settings file.
 class TimetableCommand final : public AdminCommand {
 public:
     QString name() const override { return QStringLiteral("timetable"); }
     QString usage() const override
     {
-        return QStringLiteral("--class CAPTION | --all-classes | --teacher ID | --validate [--output FILE]");
+        return QStringLiteral("--class CAPTION | --all-classes | --teacher ID | --validate [--output FILE] | "
+                              "--generate [--time-limit SECONDS]");
     }
     QString summary() const override
     {
         return QStringLiteral("print a class's or a teacher's timetable, every class's, or the validation report, "
-                              "as the timetable screens show them (--output: into a file)");
+                              "as the timetable screens show them (--output: into a file); or replace the "
+                              "timetable with one without clashes (--generate), saying why when none exists");
     }
 
     int run(const QStringList &args, AdminContext &context) override
@@ -38,16 +44,22 @@ public:
         const QString teacherOption = QStringLiteral("teacher");
         const QString allOption = QStringLiteral("all-classes");
         const QString validateOption = QStringLiteral("validate");
-        const AdminOptions options(args, {classOption, teacherOption, QStringLiteral("output")},
-                                   {allOption, validateOption});
+        const QString generateOption = QStringLiteral("generate");
+        const QString timeLimitOption = QStringLiteral("time-limit");
+        const AdminOptions options(args, {classOption, teacherOption, QStringLiteral("output"), timeLimitOption},
+                                   {allOption, validateOption, generateOption});
         if (!options.ok())
             return context.usageError(options.error());
         int chosen = 0;
-        for (const QString &option : {classOption, teacherOption, allOption, validateOption})
+        for (const QString &option : {classOption, teacherOption, allOption, validateOption, generateOption})
             chosen += options.has(option) ? 1 : 0;
         if (chosen != 1 || !options.positional().isEmpty())
             return context.usageError(
-                QStringLiteral("timetable takes one of --class, --all-classes, --teacher and --validate"));
+                QStringLiteral("timetable takes one of --class, --all-classes, --teacher, --validate and --generate"));
+        if (options.has(generateOption))
+            return generate(options.has(timeLimitOption) ? options.value(timeLimitOption) : QString(), context);
+        if (options.has(timeLimitOption))
+            return context.usageError(QStringLiteral("--time-limit goes with --generate"));
 
         std::optional<int> teacher;
         if (options.has(teacherOption)) {
@@ -89,6 +101,37 @@ public:
     }
 
 private:
+    static int generate(const QString &timeLimit, AdminContext &context)
+    {
+        ClashFreeSolver::Options solver;
+        if (!timeLimit.isNull()) {
+            bool ok = false;
+            solver.timeLimitSeconds = timeLimit.toDouble(&ok);
+            if (!ok || solver.timeLimitSeconds <= 0)
+                return context.usageError(QStringLiteral("--time-limit takes a number of seconds above 0"));
+        }
+        QSqlDatabase db = context.openSchoolDatabase();
+        if (!db.isOpen())
+            return 1;
+        const TimetableSize size = TimetableSize::fromSettings(context.settings());
+        TimetableWizard wizard(context.settings());
+        wizard.setMethod(TimetableWizard::Method::WithoutClashes);
+        QString error;
+        TimetableWizard::Outcome outcome;
+        if (!wizard.next(QString::number(size.days), &error) || !wizard.next(QString::number(size.periods), &error)
+            || !wizard.generate(db, ClashFreeGenerator(solver), {}, &outcome, &error))
+            return context.fail(error);
+        context.out() << QStringLiteral("The timetable was replaced: %1 lessons in %2 days of %3 periods, no teacher "
+                                        "in two classes at once.\n")
+                             .arg(outcome.rows)
+                             .arg(size.days)
+                             .arg(size.periods);
+        if (!outcome.notice.isEmpty())
+            context.out() << outcome.notice << '\n';
+        context.out().flush();
+        return 0;
+    }
+
     // One class by its caption, or every current class when the caption is empty.
     static bool classWeeks(QSqlDatabase db, const TimetableSize &size, const QString &caption, QStringList *lines,
                            QString *error)

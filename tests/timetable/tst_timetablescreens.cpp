@@ -11,6 +11,7 @@
 #include "print/TextPrinter.h"
 #include "timetable/logic/TeacherAttendance.h"
 #include "timetable/logic/TimetableChecks.h"
+#include "timetable/logic/TimetableSize.h"
 #include "timetable/logic/TimetableGrid.h"
 #include "timetable/logic/TimetableRows.h"
 #include "timetable/ui/SlotPanels.h"
@@ -18,6 +19,7 @@
 #include "timetable/ui/TfrmDailyAttnd.h"
 #include "timetable/ui/TfrmReplace.h"
 #include "timetable/ui/TfrmSchWiz.h"
+#include "timetable/ui/TfrmWeekPeriods.h"
 #include "timetable/ui/TfrmTTable.h"
 #include "timetable/ui/WeekScreen.h"
 #include "widgets/DataGrid.h"
@@ -29,14 +31,19 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -98,6 +105,8 @@ private Q_SLOTS:
     void replacementFinder();
     void dailyAttendance();
     void adminPrintsAsTheScreens();
+    // Last: it trims the demo school's assignments.
+    void wizardWithoutClashes();
 
 private:
     QSqlDatabase db() const { return m_data->myconn(); }
@@ -502,6 +511,142 @@ void TestTimetableScreens::adminPrintsAsTheScreens()
     QCOMPARE(admin({QStringLiteral("--class"), QStringLiteral("STD. XX")}, 1), QString());
     QCOMPARE(admin({QStringLiteral("--teacher"), QStringLiteral("3;")}, 2), QString());
     QCOMPARE(admin({QStringLiteral("--validate"), QStringLiteral("--teacher"), QStringLiteral("3")}, 2), QString());
+}
+
+void TestTimetableScreens::wizardWithoutClashes()
+{
+    const auto timetable = [this] {
+        return scalar(db(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', CCODE, DAY, PERIOD, TEACHER, SID) "
+                                           "ORDER BY SLNO SEPARATOR ' ') FROM ttable"))
+            .toString();
+    };
+    const QString before = timetable();
+    QVERIFY(!before.isEmpty());
+
+    ScriptedPrompter prompter;
+    TfrmSchWiz screen(*m_data);
+    ClashFreeSolver::Options options;
+    options.timeLimitSeconds = 30;
+    options.minPolishSeconds = 0.2;
+    screen.setSolverOptions(options);
+    screen.show();
+    auto *question = child<QLabel>(screen, "lblQuestion");
+    auto *answer = child<QLineEdit>(screen, "edtAnswer");
+    auto *next = child<QPushButton>(screen, "btnNext");
+    auto *weekly = child<QPushButton>(screen, "btnWeeklyPeriods");
+    QVERIFY(question && answer && next && weekly && !weekly->isEnabled());
+    child<QRadioButton>(screen, "rbWithoutClashes")->click();
+    QVERIFY(weekly->isEnabled());
+    answer->setText(QStringLiteral("6"));
+    next->click();
+    QCOMPARE(question->text(), QStringLiteral("Number of periods available ?"));
+    QCOMPARE(next->text(), QStringLiteral("&Finish"));
+    answer->setText(QStringLiteral("6"));
+
+    // The demo school's even shares overload its EVS and G.K. teacher.
+    next->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown[0].contains(QStringLiteral("Mrs. Meena Iyer is assigned 50 periods but the week has 36")),
+             qPrintable(prompter.shown[0]));
+    QCOMPARE(timetable(), before);
+
+    // Only the two senior classes; their teachers all away in the first
+    // period of Monday, so no timetable exists: Cancel stops the search.
+    QVERIFY(exec(db(), QStringLiteral("DELETE FROM classdet WHERE CID < 14")));
+    QVERIFY(exec(db(), QStringLiteral("INSERT INTO ttunavail (TID, DAY, PERIOD) SELECT DISTINCT s.TID, 1, 1 FROM subdet s "
+                                      "JOIN classdet c ON c.SLNO = s.SLNO WHERE c.CID = 14")));
+    prompter.shown.clear();
+    QElapsedTimer waited;
+    waited.start();
+    QTimer::singleShot(300, &screen, [&] { child<QPushButton>(screen, "btnCancel")->click(); });
+    next->click();
+    QVERIFY(waited.elapsed() < 10000);
+    QCOMPARE(prompter.shown, QStringList{QStringLiteral("error: The timetable was not replaced; the old one is kept.")});
+    QCOMPARE(timetable(), before);
+    QVERIFY(screen.isVisible());
+
+    // Free again: a week without clashes replaces the old one.
+    QVERIFY(exec(db(), QStringLiteral("DELETE FROM ttunavail")));
+    prompter.shown.clear();
+    prompter.confirmAnswers = {true};
+    next->click();
+    QVERIFY2(!screen.isVisible(), qPrintable(prompter.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(child<QProgressBar>(screen, "pbGenerate")->value(), 100);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ttable")).toInt(), 2 * 36);
+    const TimetableSize size = TimetableSize::fromSettings(m_data->mfile());
+    QCOMPARE(size.classes, std::optional<int>(2));
+    QStringList clashes;
+    QString error;
+    QVERIFY(TimetableChecks(db()).duplicates(size.days, size.periods, size.teachers, &clashes, &error));
+    QCOMPARE(clashes, QStringList());
+
+    // The weekly periods of a class: an even share until saved.
+    TfrmWeekPeriods periods(*m_data);
+    periods.show();
+    auto *classes = child<QComboBox>(periods, "cmbClass");
+    auto *grid = child<QTableWidget>(periods, "grdPeriods");
+    QVERIFY(classes && grid);
+    QCOMPARE(classes->count(), 2);
+    QCOMPARE(classes->currentText(), QStringLiteral("Class XI Sci."));
+    QCOMPARE(child<QLabel>(periods, "lblState")->text(), QStringLiteral("Even share (not saved)"));
+    QCOMPARE(child<QLabel>(periods, "lblTotal")->text(), QStringLiteral("Total 36 of the week's 36 periods"));
+    auto *first = qobject_cast<QSpinBox *>(grid->cellWidget(0, 1));
+    QVERIFY(first);
+    first->setValue(first->value() - 2);
+    QCOMPARE(child<QLabel>(periods, "lblTotal")->text(), QStringLiteral("Total 34 of the week's 36 periods (2 free)"));
+    // A teacher away on Tuesday's third period.
+    auto *teacher = child<QComboBox>(periods, "cmbTeacher");
+    auto *away = child<QTableWidget>(periods, "grdAway");
+    QVERIFY(teacher && away);
+    teacher->setCurrentIndex(teacher->findData(15));
+    Q_EMIT teacher->activated(teacher->currentIndex());
+    QCOMPARE(away->rowCount(), 6);
+    QCOMPARE(away->verticalHeaderItem(1)->text(), QStringLiteral("Tuesday"));
+    away->item(1, 2)->setCheckState(Qt::Checked);
+    // Closing asks about both; Yes saves both.
+    prompter.shown.clear();
+    prompter.askAnswers = {Prompter::Answer::Yes};
+    click(periods, "btnClose");
+    QVERIFY(!periods.isVisible());
+    QCOMPARE(prompter.shown, QStringList{QStringLiteral("ask: Save the weekly periods of Class XI Sci. and the periods "
+                                                        "Dr. Ramesh Kulkarni is not free?")});
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT SUM(PERIODS) FROM ttperiods WHERE CCODE = 14")).toInt(), 34);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(TID, ':', DAY, ':', PERIOD)) FROM ttunavail")).toString(),
+             QStringLiteral("15:2:3"));
+
+    // The admin tool, with the week of its own settings file (6 x 8).
+    QTemporaryDir folder;
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("edvora.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nHost=localhost\nDatabase=t_timetablescreens\nPrivateServer="
+              + TestDatabase::serverDir().toUtf8() + "\n[General]\nNo of days=6\nNo of Periods=8\n");
+    ini.close();
+    const auto admin = [&](const QStringList &args, QString *errors) {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(EDVORA_ADMIN_PATH), QStringList{QStringLiteral("timetable")} + args);
+        process.waitForFinished(60000);
+        *errors = QString::fromUtf8(process.readAllStandardError());
+        return qMakePair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()));
+    };
+    QString errors;
+    QCOMPARE(admin({QStringLiteral("--generate"), QStringLiteral("--time-limit"), QStringLiteral("soon")}, &errors).first, 2);
+    QCOMPARE(admin({QStringLiteral("--validate"), QStringLiteral("--time-limit"), QStringLiteral("5")}, &errors).first, 2);
+    const auto generated = admin({QStringLiteral("--generate"), QStringLiteral("--time-limit"), QStringLiteral("20")}, &errors);
+    QCOMPARE(generated.first, 0);
+    QVERIFY2(generated.second.startsWith(QStringLiteral("The timetable was replaced: 82 lessons in 6 days of 8 periods, "
+                                                        "no teacher in two classes at once.\n")),
+             qPrintable(generated.second + errors));
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ttable WHERE CCODE = 14")).toInt(), 34);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ttable WHERE TEACHER = 15 AND DAY = 2 AND PERIOD = 3")).toInt(), 0);
+
+    // A class needing more than the week: explained, exit 1, nothing changed.
+    const QString kept = timetable();
+    QVERIFY(exec(db(), QStringLiteral("UPDATE ttperiods SET PERIODS = 20 WHERE CCODE = 14")));
+    const auto refused = admin({QStringLiteral("--generate")}, &errors);
+    QCOMPARE(refused.first, 1);
+    QVERIFY2(errors.contains(QStringLiteral("Class XI Sci. needs ")), qPrintable(errors));
+    QCOMPARE(timetable(), kept);
 }
 
 QTEST_MAIN(TestTimetableScreens)

@@ -63,6 +63,8 @@ inline constexpr Integer DaysPerWeek{"General", "No of days", 6};
 inline constexpr Integer PeriodsPerDay{"General", "No of Periods", 6};
 inline constexpr Integer TimetableTeachers{"General", "No of teachers", 10};
 inline constexpr Integer TimetableClasses{"General", "No of class", std::nullopt};
+// The clash-free timetable tries to give no teacher more periods in a row.
+inline constexpr Integer TimetableMaxInARow{"General", "Max periods in a row", 4};
 
 // PgSetUp
 inline constexpr Text PageLines{"PgSetUp", "lines", "70"};

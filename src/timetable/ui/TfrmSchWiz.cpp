@@ -2,18 +2,25 @@
 
 #include "module/TMyData.h"
 #include "timetable/logic/TimetableWizard.h"
+#include "timetable/ui/TfrmWeekPeriods.h"
 #include "timetable/ui/TimetableScreenParts.h"
 #include "widgets/Prompter.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace edvora {
 
@@ -49,6 +56,21 @@ TfrmSchWiz::TfrmSchWiz(TMyData &data, QWidget *parent, std::shared_ptr<const Tim
     m_progress = named(new QProgressBar(this), "pbGenerate");
     m_progress->setRange(0, 100);
 
+    auto *method = new QGroupBox(QStringLiteral("Way of generating"), this);
+    m_rotation = named(new QRadioButton(QStringLiteral("Rotation"), method), "rbRotation");
+    m_rotation->setToolTip(QStringLiteral("Teachers and subjects dealt out in turn; clashes are fixed by hand"));
+    m_withoutClashes = named(new QRadioButton(QStringLiteral("Without clashes"), method), "rbWithoutClashes");
+    m_withoutClashes->setToolTip(
+        QStringLiteral("Every lesson placed by the teachers' subjects and classes, no teacher in two classes at once"));
+    m_rotation->setChecked(true);
+    m_weeklyPeriods = ttui::pushButton(method, "btnWeeklyPeriods", QStringLiteral("Weekly &Periods..."));
+    m_weeklyPeriods->setEnabled(false);
+    auto *methodRow = new QHBoxLayout(method);
+    methodRow->addWidget(m_rotation);
+    methodRow->addWidget(m_withoutClashes);
+    methodRow->addStretch();
+    methodRow->addWidget(m_weeklyPeriods);
+
     auto *answerRow = new QHBoxLayout;
     answerRow->addWidget(m_question, 1);
     answerRow->addWidget(m_answer);
@@ -66,6 +88,7 @@ TfrmSchWiz::TfrmSchWiz(TMyData &data, QWidget *parent, std::shared_ptr<const Tim
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ttui::banner(this, QStringLiteral("Setting up school Time Table")));
+    layout->addWidget(method);
     layout->addSpacing(12);
     layout->addLayout(answerRow);
     layout->addStretch();
@@ -78,7 +101,15 @@ TfrmSchWiz::TfrmSchWiz(TMyData &data, QWidget *parent, std::shared_ptr<const Tim
     connect(m_next, &QPushButton::clicked, this, &TfrmSchWiz::next);
     connect(m_back, &QPushButton::clicked, this, &TfrmSchWiz::back);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmSchWiz::cancelWizard);
-    resize(520, 260);
+    connect(m_withoutClashes, &QRadioButton::toggled, this, [this](bool on) {
+        m_weeklyPeriods->setEnabled(on);
+        if (!m_wizard)
+            return;
+        m_wizard->setMethod(on ? TimetableWizard::Method::WithoutClashes : TimetableWizard::Method::Rotation);
+        showStep();
+    });
+    connect(m_weeklyPeriods, &QPushButton::clicked, this, &TfrmSchWiz::showWeeklyPeriods);
+    resize(560, 320);
 }
 
 TfrmSchWiz::~TfrmSchWiz() = default;
@@ -86,6 +117,8 @@ TfrmSchWiz::~TfrmSchWiz() = default;
 void TfrmSchWiz::activate()
 {
     m_wizard = std::make_unique<TimetableWizard>(m_data.mfile());
+    m_wizard->setMethod(m_withoutClashes->isChecked() ? TimetableWizard::Method::WithoutClashes
+                                                      : TimetableWizard::Method::Rotation);
     for (QWidget *widget : {static_cast<QWidget *>(m_generating), static_cast<QWidget *>(m_percent),
                             static_cast<QWidget *>(m_progress)})
         widget->hide();
@@ -141,6 +174,12 @@ void TfrmSchWiz::back()
     showStep();
 }
 
+void TfrmSchWiz::showPercent(int percent)
+{
+    m_progress->setValue(percent);
+    m_percent->setText(QStringLiteral("%1% complete").arg(percent));
+}
+
 void TfrmSchWiz::finish()
 {
     for (QWidget *widget : {static_cast<QWidget *>(m_generating), static_cast<QWidget *>(m_percent),
@@ -149,18 +188,26 @@ void TfrmSchWiz::finish()
     m_progress->setValue(0);
     m_next->setEnabled(false);
     m_back->setEnabled(false);
-    const auto progress = [this](int percent) {
-        m_progress->setValue(percent);
-        m_percent->setText(QStringLiteral("%1% complete").arg(percent));
-        // Repaint, but let no click reach the wizard while it writes.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    };
+    m_rotation->setEnabled(false);
+    m_withoutClashes->setEnabled(false);
     TimetableWizard::Outcome outcome;
     QString error;
-    const bool done = m_wizard->generate(m_data.myconn(), *m_generator, progress, &outcome, &error);
+    bool done = false;
+    if (m_wizard->method() == TimetableWizard::Method::WithoutClashes) {
+        done = generateWithoutClashes(&outcome, &error);
+    } else {
+        const auto progress = [this](int percent) {
+            showPercent(percent);
+            // Repaint, but let no click reach the wizard while it writes.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        };
+        done = m_wizard->generate(m_data.myconn(), *m_generator, progress, &outcome, &error);
+    }
     m_next->setEnabled(true);
-    m_back->setEnabled(true);
+    m_back->setEnabled(m_wizard->canGoBack());
+    m_rotation->setEnabled(true);
+    m_withoutClashes->setEnabled(true);
     if (!done) {
         ttui::showError(this, error);
         return;
@@ -174,8 +221,76 @@ void TfrmSchWiz::finish()
     }
 }
 
+bool TfrmSchWiz::generateWithoutClashes(TimetableWizard::Outcome *outcome, QString *error)
+{
+    std::atomic<int> searched{0};
+    ClashFreeSolver::Options options = m_solverOptions;
+    options.cancel = &m_cancelRequested;
+    options.progress = &searched;
+    const ClashFreeGenerator generator(options);
+    GenerationInput input;
+    if (!m_wizard->prepare(m_data.myconn(), generator, &input, outcome, error))
+        return false;
+
+    // The search runs on a thread of its own; the window stays live, shows
+    // how far it has got and takes Cancel. Nothing touches the database
+    // until a whole timetable is found.
+    m_cancelRequested = false;
+    m_searching = true;
+    m_generating->setText(QStringLiteral("Looking for a timetable without clashes"));
+    QVector<TimetableSlot> slots;
+    QString searchError;
+    bool found = false;
+    QEventLoop loop;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] { showPercent(searched.load() * 9 / 10); });
+    timer.start(100);
+    std::thread search([&] {
+        found = generator.generate(input, &slots, &searchError);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    search.join();
+    timer.stop();
+    m_searching = false;
+    m_generating->setText(QStringLiteral("The Time Table is being generated"));
+    if (!found) {
+        *error = searchError;
+        return false;
+    }
+    const auto progress = [this](int percent) {
+        showPercent(90 + percent / 10);
+        QCoreApplication::processEvents();
+        return !m_cancelRequested.load();
+    };
+    m_searching = true; // Cancel still stops the writing, which keeps the old timetable
+    const bool written = m_wizard->write(m_data.myconn(), generator, input, slots, progress, outcome, error);
+    m_searching = false;
+    return written;
+}
+
+void TfrmSchWiz::showWeeklyPeriods()
+{
+    TfrmWeekPeriods periods(m_data, this);
+    periods.exec();
+}
+
+void TfrmSchWiz::done(int result)
+{
+    // Closing while a timetable is being made stops it instead.
+    if (m_searching) {
+        m_cancelRequested = true;
+        return;
+    }
+    ScreenDialog::done(result);
+}
+
 void TfrmSchWiz::cancelWizard()
 {
+    if (m_searching) {
+        m_cancelRequested = true;
+        return;
+    }
     if (Prompter::current().confirm(this, QString::fromLatin1(TimetableWizard::CancelQuestion)))
         reject();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "timetable/logic/ClashFreeGenerator.h"
+#include "timetable/logic/TimetableWizard.h"
 #include "widgets/ScreenDialog.h"
 
+#include <atomic>
 #include <memory>
 
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -13,10 +17,12 @@ namespace edvora {
 
 class TMyData;
 class TimetableGenerator;
-class TimetableWizard;
 
 // "Time Table Generation Wizard": four questions, then the whole timetable
-// is replaced by a first version from the generator.
+// is replaced by a first version from the generator. "Without clashes"
+// asks only the days and periods and searches, away from the window, for a
+// week in which no teacher has two classes at once; Cancel stops the search
+// and the old timetable stays until a whole new one replaces it.
 class TfrmSchWiz : public ScreenDialog {
     Q_OBJECT
 
@@ -26,19 +32,26 @@ public:
                         std::shared_ptr<const TimetableGenerator> generator = {});
     ~TfrmSchWiz() override;
 
+    // The search's time limit and the like (tests shorten them).
+    void setSolverOptions(const ClashFreeSolver::Options &options) { m_solverOptions = options; }
+
 public Q_SLOTS:
     void next();
     void back();
     void cancelWizard();
     void stepUp(int by);
+    void showWeeklyPeriods();
 
 protected:
     void activate() override;
     void deactivate() override;
+    void done(int result) override;
 
 private:
     void showStep();
     void finish();
+    void showPercent(int percent);
+    bool generateWithoutClashes(TimetableWizard::Outcome *outcome, QString *error);
 
     TMyData &m_data;
     std::shared_ptr<const TimetableGenerator> m_generator;
@@ -51,6 +64,12 @@ private:
     QLabel *m_generating;
     QLabel *m_percent;
     QProgressBar *m_progress;
+    QRadioButton *m_rotation;
+    QRadioButton *m_withoutClashes;
+    QPushButton *m_weeklyPeriods;
+    ClashFreeSolver::Options m_solverOptions;
+    bool m_searching = false;
+    std::atomic<bool> m_cancelRequested{false};
 };
 
 } // namespace edvora

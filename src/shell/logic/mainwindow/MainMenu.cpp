@@ -62,6 +62,7 @@ QList<MainMenuEntry> buildLayout()
               item("T&eachers Master", "mnuTeachersMaster"),
               item("&Attendence", "mnuAttendence"),
               item("&Time Table Wizard", "mnuTimeTableWizard"),
+              item("&Weekly Periods", "mnuWeeklyPeriods"),
               item("&Edit Time Table", "mnuEditTimeTable"),
               item("&Teacher's Time Table", "mnuTeachersTimeTable"),
               item("Class Time Table", "mnuClassTimeTable"),

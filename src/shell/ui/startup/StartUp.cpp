@@ -36,6 +36,7 @@
 #include "timetable/ui/TfrmReplace.h"
 #include "timetable/ui/TfrmSchWiz.h"
 #include "timetable/ui/TfrmTTable.h"
+#include "timetable/ui/TfrmWeekPeriods.h"
 #include "timetable/ui/WeekScreen.h"
 #include "students/ui/admission/TfrmAdmStudMast.h"
 #include "students/ui/admission/TfrmAdmitCard.h"
@@ -177,6 +178,7 @@ void StartUp::createScreens()
     wire(QStringLiteral("mnuSendSMS"), new TfrmSMSSend(*m_data, m_options.secrets, m_main.get()));
     wire(QStringLiteral("mnuEditTimeTable"), new TfrmTTable(*m_data, m_main.get()));
     wire(QStringLiteral("mnuTimeTableWizard"), new TfrmSchWiz(*m_data, m_main.get()));
+    wire(QStringLiteral("mnuWeeklyPeriods"), new TfrmWeekPeriods(*m_data, m_main.get()));
     wire(QStringLiteral("mnuClassTimeTable"), new TfrmClTable(*m_data, m_main.get()));
     wire(QStringLiteral("mnuTeachersTimeTable"), new TfrmTchTable(*m_data, m_main.get()));
     wire(QStringLiteral("mnuAttendence"), new TfrmAttendence(*m_data, m_main.get()));
