@@ -43,9 +43,11 @@ int SaveTransaction::conflictsSeen()
 
 QString SaveTransaction::conflictMessage(int attempts)
 {
-    return QStringLiteral("Other computers were saving the same records at the same moment, and the database "
-                          "refused this save %1 times; nothing of it was stored. Save it again.")
-        .arg(attempts);
+    const QString refused = attempts > 1 ? QStringLiteral("refused this save %1 times").arg(attempts)
+                                         : QStringLiteral("refused this save");
+    return QStringLiteral("Other computers were saving the same records at the same moment, and the database %1; "
+                          "nothing of it was stored. Save it again.")
+        .arg(refused);
 }
 
 void SaveTransaction::pauseBeforeRetry(int retry)

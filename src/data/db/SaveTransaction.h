@@ -74,7 +74,7 @@ public:
     // half-way.
     bool refusedForConflict() const { return m_conflict; }
 
-    static constexpr int MaxAttempts = 5;
+    static constexpr int MaxAttempts = 10;
     // Runs attempt (which begins and commits the SaveTransaction it is given)
     // up to MaxAttempts times while the server refuses it for a conflict,
     // waiting a little longer before each new try. error gets the last
