@@ -5,10 +5,21 @@
 
 namespace edvora::ClusterNode {
 
+QString readySql()
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM information_schema.GLOBAL_VARIABLES v "
+                          "WHERE v.VARIABLE_NAME = 'WSREP_ON' AND v.VARIABLE_VALUE = 'ON') "
+                          "OR (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                          "WHERE VARIABLE_NAME = 'WSREP_READY') = 'ON'");
+}
+
 QString nodeIdSql()
 {
-    return QStringLiteral("IF(@@wsrep_on, (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                          "WHERE VARIABLE_NAME = 'WSREP_GCOMM_UUID'), NULL)");
+    // Through information_schema rather than @@wsrep_on, which a server
+    // built without cluster support does not know at all.
+    return QStringLiteral("(SELECT s.VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS s "
+                          "JOIN information_schema.GLOBAL_VARIABLES v ON v.VARIABLE_NAME = 'WSREP_ON' "
+                          "AND v.VARIABLE_VALUE = 'ON' WHERE s.VARIABLE_NAME = 'WSREP_GCOMM_UUID')");
 }
 
 std::optional<QString> nodeId(QSqlDatabase db, QString *error)

@@ -19,6 +19,9 @@ namespace ClusterNode {
 
 // The SQL expression of this server's node id: NULL on a single server.
 QString nodeIdSql();
+// The SQL condition "this server accepts work": always on a single server;
+// on a cluster's server, only while it is part of the working cluster.
+QString readySql();
 
 // This server's node id; an empty string on a single server, nullopt (with
 // error) when the server could not be asked.

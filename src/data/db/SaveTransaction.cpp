@@ -1,5 +1,6 @@
 #include "SaveTransaction.h"
 
+#include "ClusterNode.h"
 #include "SessionKeeper.h"
 
 #include <QAtomicInt>
@@ -154,8 +155,9 @@ bool SaveTransaction::commit(QString *error, const LandedCheck &landed)
     }
     // After a failover the check runs on another server of the cluster,
     // which must first apply what the lost one passed on before it went.
+    const std::optional<QString> node = ClusterNode::nodeId(m_db);
     QSqlQuery causal(m_db);
-    const bool waits = causal.exec(QStringLiteral("SET SESSION wsrep_sync_wait = IF(@@wsrep_on, 1, 0)"));
+    const bool waits = node && !node->isEmpty() && causal.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     const std::optional<bool> stored = landed(m_db, &detail);
     if (waits)
         causal.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));

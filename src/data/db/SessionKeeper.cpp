@@ -1,5 +1,7 @@
 #include "SessionKeeper.h"
 
+#include "ClusterNode.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMap>
@@ -80,8 +82,7 @@ bool openAny(QSqlDatabase db, QString *error)
         // A server cut off from the rest of its cluster still accepts
         // connections but refuses all work until it is back.
         QSqlQuery ready(db);
-        if (ready.exec(QStringLiteral("SELECT NOT @@wsrep_on OR (SELECT VARIABLE_VALUE FROM "
-                                      "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_READY') = 'ON'"))
+        if (ready.exec(QStringLiteral("SELECT ") + ClusterNode::readySql())
             && ready.next() && ready.value(0).toBool())
             return true;
         failures << QStringLiteral("%1: not part of the working cluster").arg(server);
