@@ -57,6 +57,22 @@ private Q_SLOTS:
         QVERIFY2(m_db.create("schema", &error), qPrintable(error));
     }
 
+    void everyTableHasAPrimaryKey()
+    {
+        // A cluster replicates changes row by row and certifies them by key;
+        // a table without a primary key cannot be kept in step reliably.
+        const QStringList missing = column(m_db.connection(),
+            "SELECT t.table_name FROM information_schema.tables t WHERE t.table_schema = DATABASE()"
+            " AND t.table_type = 'BASE TABLE' AND NOT EXISTS (SELECT 1 FROM information_schema.table_constraints c"
+            " WHERE c.table_schema = t.table_schema AND c.table_name = t.table_name"
+            " AND c.constraint_type = 'PRIMARY KEY')");
+        QVERIFY2(missing.isEmpty(), qPrintable("tables without a primary key: " + missing.join(", ")));
+        const QStringList notInnoDb = column(m_db.connection(),
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"
+            " AND table_type = 'BASE TABLE' AND engine <> 'InnoDB'");
+        QVERIFY2(notInnoDb.isEmpty(), qPrintable("tables the cluster does not replicate: " + notInnoDb.join(", ")));
+    }
+
     void everyTableRoutineAndViewExists()
     {
         const QStringList tables = column(m_db.connection(),

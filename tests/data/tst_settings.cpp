@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "core/LocaleFormats.h"
+#include "db/ConnectionParams.h"
 #include "settings/AppSettings.h"
 
 #include <QFile>
@@ -236,6 +237,32 @@ private Q_SLOTS:
         const QString created = freshPath("created.ini");
         QVERIFY(WriteIniKey(created, "Connection", "Password", "secret"));
         QCOMPARE(QFile::permissions(created) & others, QFileDevice::Permissions());
+    }
+
+    void hostMayListTheServersOfACluster_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QStringList>("alternates");
+        QTest::newRow("one server, as before") << "Host=schoolserver\n" << "schoolserver" << 3306 << QStringList();
+        QTest::newRow("one server on Port") << "Host=schoolserver\nPort=3310\n" << "schoolserver" << 3310 << QStringList();
+        QTest::newRow("three servers") << "Host=db1, db2,db3\n" << "db1" << 3306 << QStringList{"db2:3306", "db3:3306"};
+        QTest::newRow("ports of their own") << "Host=10.0.0.1:4410, 10.0.0.2:4420 ,10.0.0.3\nPort=3307\n"
+                                            << "10.0.0.1" << 4410 << QStringList{"10.0.0.2:4420", "10.0.0.3:3307"};
+        QTest::newRow("empty entries skipped") << "Host=db1,, ,db2\n" << "db1" << 3306 << QStringList{"db2:3306"};
+    }
+
+    void hostMayListTheServersOfACluster()
+    {
+        QFETCH(QString, lines);
+        const QString path = freshPath("cluster.ini");
+        writeFile(path, ("[Connection]\nPrivateServer=no\n" + lines).toUtf8());
+        const edvora::ConnectionParams params = edvora::connectionFromSettings(AppSettings(path));
+        QTEST(params.host, "host");
+        QTEST(params.port, "port");
+        QTEST(params.alternates, "alternates");
+        QCOMPARE(params.servers().size(), params.alternates.size() + 1);
     }
 
     void writeToReadOnlyFolderIsReported()

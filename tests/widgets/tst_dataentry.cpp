@@ -301,6 +301,9 @@ private Q_SLOTS:
                                       << "Login id CLERK already exists";
         QTest::newRow("check") << 1644 << "Student 201 has 2 receipts; record a transfer certificate instead"
                                << "Student 201 has 2 receipts; record a transfer certificate instead";
+        QTest::newRow("conflict") << 1213 << "Deadlock found when trying to get lock; try restarting transaction"
+                                  << "Another computer was changing the same record at the same moment; nothing was "
+                                     "stored. Save it again.";
     }
 
     void serverMessages()

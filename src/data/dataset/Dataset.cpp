@@ -1060,6 +1060,12 @@ bool Dataset::post()
             onError(message);
         return false;
     }
+    if (beforeStored && !beforeStored(*this, &error)) {
+        fail(error);
+        if (onError && !error.isEmpty())
+            onError(error);
+        return false;
+    }
     if (inserting) {
         // A key the server numbered (auto increment) comes back into the row.
         const QVariant id = query.lastInsertId();

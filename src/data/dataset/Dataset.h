@@ -109,6 +109,11 @@ public:
     // Return false (and set *error) to refuse the post; the row stays in edit.
     std::function<bool(Dataset &, QString *error)> beforePost;
     std::function<void(Dataset &)> afterPost;
+    // Runs once the row's INSERT or UPDATE has gone through, before the row
+    // counts as stored. A save that runs in a transaction of its own commits
+    // here: when the commit is refused (false), the row stays being edited
+    // with everything entered, as when the INSERT itself fails.
+    std::function<bool(Dataset &, QString *error)> beforeStored;
     // Called before a value is stored; may change it, or refuse with an error.
     std::function<bool(Dataset &, const QString &field, QVariant &value, QString *error)> validate;
     // Called after a refused validation or a failed post with its message;

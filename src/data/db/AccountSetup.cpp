@@ -1,5 +1,6 @@
 #include "AccountSetup.h"
 
+#include "ClusterNode.h"
 #include "ConnectionParams.h"
 
 #include <QCryptographicHash>
@@ -92,14 +93,26 @@ bool AccountSetup::run(const QStringList &statements, QString *error) const
     return true;
 }
 
+bool AccountSetup::grantClusterMembers(const Account &account, QString *error) const
+{
+    // On a cluster the receipt clean-up reads which servers are members (see
+    // ClusterNode); the list holds nothing of the school's.
+    const auto node = ClusterNode::nodeId(m_db, error);
+    if (!node)
+        return false;
+    return node->isEmpty()
+           || run({QStringLiteral("GRANT SELECT ON mysql.wsrep_cluster_members TO %1").arg(accountName(account.user))},
+                  error);
+}
+
 bool AccountSetup::createOwner(const Account &owner, QString *error) const
 {
-    return check(owner, error) && run(ownerStatements(owner), error);
+    return check(owner, error) && run(ownerStatements(owner), error) && grantClusterMembers(owner, error);
 }
 
 bool AccountSetup::createOffice(const Account &office, QString *error) const
 {
-    return check(office, error) && run(officeStatements(office), error);
+    return check(office, error) && run(officeStatements(office), error) && grantClusterMembers(office, error);
 }
 
 } // namespace edvora

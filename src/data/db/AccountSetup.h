@@ -48,6 +48,7 @@ public:
     QStringList officeStatements(const Account &office) const;
 
 private:
+    bool grantClusterMembers(const Account &account, QString *error) const;
     bool check(const Account &account, QString *error) const;
     bool run(const QStringList &statements, QString *error) const;
     QString accountName(const QString &user) const;

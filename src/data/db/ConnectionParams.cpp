@@ -1,6 +1,7 @@
 #include "ConnectionParams.h"
 
 #include "LocalServer.h"
+#include "SessionKeeper.h"
 #include "settings/AppSettings.h"
 
 #include <QRegularExpression>
@@ -10,9 +11,17 @@
 
 namespace edvora {
 
+QStringList ConnectionParams::servers() const
+{
+    QStringList list{QStringLiteral("%1:%2").arg(host).arg(port)};
+    for (const QString &other : alternates)
+        list << (other.contains(QLatin1Char(':')) ? other : QStringLiteral("%1:%2").arg(other).arg(port));
+    return list;
+}
+
 QString ConnectionParams::describe() const
 {
-    const QString where = socket.isEmpty() ? QStringLiteral("%1:%2").arg(host).arg(port)
+    const QString where = socket.isEmpty() ? servers().join(QStringLiteral(" or "))
                                            : QStringLiteral("socket %1").arg(socket);
     return database.isEmpty() ? where : QStringLiteral("%1, database %2").arg(where, database);
 }
@@ -37,10 +46,11 @@ QSqlDatabase openConnection(const ConnectionParams &params, const QString &conne
             if (!params.socket.isEmpty())
                 options << QStringLiteral("UNIX_SOCKET=%1").arg(params.socket);
             db.setConnectOptions(options.join(QLatin1Char(';')));
-            if (db.open())
+            const QStringList servers = params.socket.isEmpty() ? params.servers() : QStringList();
+            SessionKeeper::setServers(connectionName, servers.size() > 1 ? servers : QStringList());
+            if (SessionKeeper::openAny(db, error))
                 return db;
-            if (error)
-                *error = db.lastError().text().trimmed();
+            SessionKeeper::setServers(connectionName, {});
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -113,6 +123,29 @@ int privateServerPort(const AppSettings &settings)
     return settings.integer(SettingKeys::Port, LocalServer::DefaultPort);
 }
 
+void setServerList(ConnectionParams &params, const QString &hostSetting, int defaultPort)
+{
+    QStringList entries;
+    for (const QString &entry : hostSetting.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!entry.trimmed().isEmpty())
+            entries << entry.trimmed();
+    params.port = defaultPort;
+    params.alternates.clear();
+    if (entries.isEmpty()) {
+        params.host = QStringLiteral("localhost");
+        return;
+    }
+    const QString first = entries.takeFirst();
+    const qsizetype colon = first.lastIndexOf(QLatin1Char(':'));
+    bool numeric = false;
+    const int port = colon > 0 ? first.mid(colon + 1).toInt(&numeric) : 0;
+    params.host = numeric ? first.left(colon) : first;
+    if (numeric)
+        params.port = port;
+    for (const QString &other : std::as_const(entries))
+        params.alternates << (other.contains(QLatin1Char(':')) ? other : QStringLiteral("%1:%2").arg(other).arg(defaultPort));
+}
+
 ConnectionParams connectionFromSettings(const AppSettings &settings)
 {
     using namespace SettingKeys;
@@ -126,8 +159,7 @@ ConnectionParams connectionFromSettings(const AppSettings &settings)
             return server.connectionParams(database);
     }
     ConnectionParams params;
-    params.host = host.isEmpty() ? QStringLiteral("localhost") : host;
-    params.port = settings.integer(Port, 3306);
+    setServerList(params, host, settings.integer(Port, 3306));
     params.database = database;
     params.user = settings.text(UserId);
     params.password = settings.text(Password);

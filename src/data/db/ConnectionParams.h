@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace edvora {
 
@@ -16,12 +17,20 @@ struct ConnectionParams {
     QString user;
     QString password;
     QString socket;
+    // Further servers of a cluster holding the same database, tried in this
+    // order when `host` does not answer, and again when the connection to
+    // one of them is lost ("name" or "name:port"; without a port, `port`).
+    QStringList alternates;
 
+    // host:port followed by the alternates, each as "name:port".
+    QStringList servers() const;
     QString describe() const; // "localhost:3306/edvora1" or "socket /path/edvora1", for messages
 };
 
-// Opens a named QMYSQL connection (replacing one of the same name). On
-// failure the connection is removed again and error holds the server's text.
+// Opens a named QMYSQL connection (replacing one of the same name) to the
+// first of params.servers() that answers; a lost connection is later
+// reopened to whichever of them answers then (SessionKeeper). On failure the
+// connection is removed again and error holds the servers' texts.
 QSqlDatabase openConnection(const ConnectionParams &params, const QString &connectionName,
                             QString *error);
 
@@ -39,6 +48,11 @@ QString privateServerFolder(const AppSettings &settings);
 // The TCP port of the private server: Connection/Port when the settings
 // file has it, else LocalServer::DefaultPort.
 int privateServerPort(const AppSettings &settings);
+
+// Connection/Host may list several servers of a cluster, separated by
+// commas ("db1, db2, db3:3307"): the first goes to host and port, the rest
+// to alternates.
+void setServerList(ConnectionParams &params, const QString &hostSetting, int defaultPort);
 
 // The connection the settings file describes: this computer's private server
 // when the host is "localhost" and that private server is installed; otherwise the named server with its user and

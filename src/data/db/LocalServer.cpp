@@ -162,6 +162,7 @@ bool LocalServer::writeConfig(const Options &options, QString *error) const
     }
     if (geteuid() == 0)
         lines << QStringLiteral("user=root");
+    lines << options.extraConfig;
     QFile file(configFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0) {
@@ -225,7 +226,16 @@ bool LocalServer::start(const Options &options, QString *error, const Progress &
     QFile::setPermissions(m_baseDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!writeConfig(options, error))
         return false;
-    if (!isInitialised() && !initialise(error, progress))
+    if (!options.initialise) {
+        if (!QDir().mkpath(dataDir())) {
+            if (error)
+                *error = QStringLiteral("cannot create the folder %1").arg(dataDir());
+            return false;
+        }
+    } else if (!isInitialised() && !initialise(error, progress)) {
+        return false;
+    }
+    if (options.beforeLaunch && !options.beforeLaunch(error))
         return false;
 
     const QString server = findServerProgram(QStringLiteral("mariadbd"));
@@ -242,7 +252,7 @@ bool LocalServer::start(const Options &options, QString *error, const Progress &
     qint64 pid = 0;
     QProcess process;
     process.setProgram(server);
-    process.setArguments({QStringLiteral("--defaults-file=%1").arg(configFile())});
+    process.setArguments(QStringList{QStringLiteral("--defaults-file=%1").arg(configFile())} + options.extraArguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(logFile(), QIODevice::Append);
     if (!process.startDetached(&pid)) {

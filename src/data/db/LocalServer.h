@@ -25,6 +25,13 @@ public:
     struct Options {
         int port = DefaultPort; // 0: socket only, no TCP at all
         bool durable = true;    // false trades crash safety for speed (throw-away test servers)
+        // For a server that is one node of a cluster (LocalCluster): more
+        // lines for its configuration, more arguments for this start, and a
+        // data folder the cluster fills instead of a fresh installation.
+        QStringList extraConfig;
+        QStringList extraArguments;
+        bool initialise = true;
+        std::function<bool(QString *error)> beforeLaunch;
     };
 
     explicit LocalServer(QString baseDir);

@@ -1,13 +1,19 @@
 #include "SaveTransaction.h"
 
+#include "ClusterNode.h"
 #include "SessionKeeper.h"
 
+#include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace edvora {
 
 namespace {
+
+QAtomicInt conflicts;
 
 QString serverText(const QSqlError &error)
 {
@@ -24,6 +30,54 @@ QString SaveTransaction::inDoubtMessage(const QString &detail)
         .arg(detail);
 }
 
+bool SaveTransaction::isConflict(const QSqlError &error)
+{
+    // 1213: a deadlock, or a transaction a cluster refused at certification
+    // or cancelled for a write replicated from another of its servers.
+    return error.isValid() && error.nativeErrorCode() == QLatin1String("1213");
+}
+
+int SaveTransaction::conflictsSeen()
+{
+    return conflicts.loadRelaxed();
+}
+
+QString SaveTransaction::conflictMessage(int attempts)
+{
+    const QString refused = attempts > 1 ? QStringLiteral("refused this save %1 times").arg(attempts)
+                                         : QStringLiteral("refused this save");
+    return QStringLiteral("Other computers were saving the same records at the same moment, and the database %1; "
+                          "nothing of it was stored. Save it again.")
+        .arg(refused);
+}
+
+void SaveTransaction::pauseBeforeRetry(int retry)
+{
+    QThread::msleep(20 * retry + QRandomGenerator::global()->bounded(40 * retry));
+}
+
+bool SaveTransaction::retried(QSqlDatabase db, const Attempt &attempt, QString *error)
+{
+    for (int tries = 1;; ++tries) {
+        SaveTransaction transaction(db);
+        QString attemptError;
+        if (attempt(transaction, &attemptError))
+            return true;
+        transaction.rollback();
+        if (!transaction.refusedForConflict()) {
+            if (error)
+                *error = attemptError;
+            return false;
+        }
+        if (tries == MaxAttempts) {
+            if (error)
+                *error = conflictMessage(tries);
+            return false;
+        }
+        pauseBeforeRetry(tries);
+    }
+}
+
 void SaveTransaction::setOpen(bool open)
 {
     m_open = open;
@@ -35,6 +89,7 @@ bool SaveTransaction::begin(QString *error)
     if (m_open)
         return true;
     m_inDoubt = false;
+    m_conflict = false;
     if (SessionKeeper::isInTransaction(m_db.connectionName())) {
         if (error)
             *error = QStringLiteral("a transaction is open on the connection");
@@ -89,10 +144,20 @@ bool SaveTransaction::commit(QString *error, const LandedCheck &landed)
         return true;
     }
     const QSqlError failure = m_db.lastError();
+    if (isConflict(failure)) {
+        // Refused as a whole: the server has undone it already.
+        m_conflict = true;
+        conflicts.fetchAndAddRelaxed(1);
+        setOpen(false);
+        if (error)
+            *error = conflictMessage(1);
+        return false;
+    }
     if (!SessionKeeper::isConnectionLost(failure)) {
         if (error)
             *error = serverText(failure);
-        rollback();
+        m_db.rollback();
+        setOpen(false);
         return false;
     }
 
@@ -105,7 +170,14 @@ bool SaveTransaction::commit(QString *error, const LandedCheck &landed)
             *error = inDoubtMessage(detail.isEmpty() ? serverText(failure) : detail);
         return false;
     }
+    // After a failover the check runs on another server of the cluster,
+    // which must first apply what the lost one passed on before it went.
+    const std::optional<QString> node = ClusterNode::nodeId(m_db);
+    QSqlQuery causal(m_db);
+    const bool waits = node && !node->isEmpty() && causal.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     const std::optional<bool> stored = landed(m_db, &detail);
+    if (waits)
+        causal.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
     if (!stored) {
         m_inDoubt = true;
         if (error)
@@ -121,6 +193,15 @@ void SaveTransaction::rollback()
 {
     if (!m_open)
         return;
+    // A statement refused for a conflict has made the server undo the whole
+    // transaction; other failures leave it open for this rollback. Asked only
+    // on this failure path, so a save that succeeds costs nothing more.
+    QSqlQuery state(m_db);
+    if (state.exec(QStringLiteral("SELECT @@in_transaction")) && state.next() && state.value(0).toInt() == 0) {
+        m_conflict = true;
+        conflicts.fetchAndAddRelaxed(1);
+    }
+    state.finish();
     m_db.rollback();
     setOpen(false);
 }

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -103,10 +106,75 @@ bool SchemaInstaller::recordStep(int step, QString *error) const
     return true;
 }
 
+bool SchemaInstaller::takeInstallLock(const QString &holder, QString *error, const Progress &progress) const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS edvora_install_lock ("
+                                   " id TINYINT NOT NULL PRIMARY KEY,"
+                                   " holder VARCHAR(64) NOT NULL,"
+                                   " taken_at DATETIME NOT NULL"
+                                   ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"))) {
+        if (error)
+            *error = query.lastError().text().trimmed();
+        return false;
+    }
+    const QDeadlineTimer deadline(InstallLockWaitMs);
+    bool told = false;
+    for (;;) {
+        // A lock older than half an hour was left by an installation that died.
+        query.exec(QStringLiteral("DELETE FROM edvora_install_lock WHERE id = 1 "
+                                  "AND taken_at < NOW() - INTERVAL 30 MINUTE"));
+        query.prepare(QStringLiteral("INSERT INTO edvora_install_lock (id, holder, taken_at) VALUES (1, ?, NOW())"));
+        query.addBindValue(holder);
+        if (query.exec())
+            return true;
+        // Taken (1062), or inserted at the same moment through another
+        // server of a cluster (1213): wait for that installation.
+        const QString code = query.lastError().nativeErrorCode();
+        if (code != QLatin1String("1062") && code != QLatin1String("1213")) {
+            if (error)
+                *error = query.lastError().text().trimmed();
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            if (error)
+                *error = QStringLiteral("another computer has been installing or upgrading the database for "
+                                        "more than %1 minutes; try again when it has finished")
+                             .arg(InstallLockWaitMs / 60000);
+            return false;
+        }
+        if (!told && progress)
+            progress(QStringLiteral("Waiting for the installation on another computer to finish"));
+        told = true;
+        QThread::msleep(500);
+    }
+}
+
+void SchemaInstaller::releaseInstallLock(const QString &holder) const
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM edvora_install_lock WHERE id = 1 AND holder = ?"));
+    query.addBindValue(holder);
+    query.exec();
+}
+
 bool SchemaInstaller::install(QString *error, const Progress &progress) const
 {
     if (!checkServer(error))
         return false;
+    // One installation at a time, also across the servers of a cluster,
+    // where a named lock would be seen by one server only: the others would
+    // run the same steps and re-create the same routines at the same time.
+    const QString holder = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!takeInstallLock(holder, error, progress))
+        return false;
+    const bool installed = installSteps(error, progress);
+    releaseInstallLock(holder);
+    return installed;
+}
+
+bool SchemaInstaller::installSteps(QString *error, const Progress &progress) const
+{
     const int installed = installedVersion(error);
     if (installed < 0)
         return false;

@@ -21,6 +21,12 @@ namespace edvora {
 //
 // A database whose schema is newer than this program knows is refused, so an
 // old copy of the program on one office computer cannot damage it.
+//
+// One installation runs at a time: two office computers starting an upgrade
+// together (on a cluster, each through its own server) take turns on a row
+// of edvora_install_lock. Every step's DDL is then replicated to the
+// cluster's other servers as it runs (the cluster's default "total order"
+// mode for schema changes, which the installation relies on).
 class SchemaInstaller {
 public:
     using Progress = std::function<void(const QString &)>;
@@ -44,7 +50,12 @@ public:
 
     QString sqlRoot() const { return m_sqlRoot; }
 
+    static constexpr int InstallLockWaitMs = 10 * 60 * 1000;
+
 private:
+    bool takeInstallLock(const QString &holder, QString *error, const Progress &progress) const;
+    void releaseInstallLock(const QString &holder) const;
+    bool installSteps(QString *error, const Progress &progress) const;
     QStringList migrationSteps() const; // folder names, ascending
     bool recordStep(int step, QString *error) const;
 

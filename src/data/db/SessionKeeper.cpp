@@ -1,5 +1,6 @@
 #include "SessionKeeper.h"
 
+#include "ClusterNode.h"
 #include "StatementCache.h"
 
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@ struct State {
     QMutex mutex;
     QHash<QString, QMap<QString, SessionStep>> steps;
     QSet<QString> inTransaction;
+    QHash<QString, QStringList> servers;
 };
 
 State &state()
@@ -40,6 +42,57 @@ bool isConnectionLost(const QSqlError &error)
     return error.isValid() && codes.contains(error.nativeErrorCode());
 }
 
+void setServers(const QString &connectionName, const QStringList &servers)
+{
+    QMutexLocker lock(&state().mutex);
+    if (servers.isEmpty())
+        state().servers.remove(connectionName);
+    else
+        state().servers.insert(connectionName, servers);
+}
+
+bool openAny(QSqlDatabase db, QString *error)
+{
+    QStringList servers;
+    {
+        QMutexLocker lock(&state().mutex);
+        servers = state().servers.value(db.connectionName());
+    }
+    if (servers.isEmpty()) {
+        if (db.open())
+            return true;
+        if (error)
+            *error = db.lastError().text().trimmed();
+        return false;
+    }
+    // The server the connection was on first: after a short interruption
+    // the office stays where it was.
+    const QString current = QStringLiteral("%1:%2").arg(db.hostName()).arg(db.port());
+    if (servers.removeOne(current))
+        servers.prepend(current);
+    QStringList failures;
+    for (const QString &server : std::as_const(servers)) {
+        const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+        db.close();
+        db.setHostName(server.left(colon));
+        db.setPort(server.mid(colon + 1).toInt());
+        if (!db.open()) {
+            failures << QStringLiteral("%1: %2").arg(server, db.lastError().text().trimmed());
+            continue;
+        }
+        // A server cut off from the rest of its cluster still accepts
+        // connections but refuses all work until it is back.
+        QSqlQuery ready(db);
+        if (ready.exec(QStringLiteral("SELECT ") + ClusterNode::readySql())
+            && ready.next() && ready.value(0).toBool())
+            return true;
+        failures << QStringLiteral("%1: not part of the working cluster").arg(server);
+    }
+    if (error)
+        *error = QStringLiteral("no database server answered (%1)").arg(failures.join(QStringLiteral("; ")));
+    return false;
+}
+
 bool reconnect(QSqlDatabase db, QString *error)
 {
     const QString name = db.connectionName();
@@ -49,9 +102,8 @@ bool reconnect(QSqlDatabase db, QString *error)
     StatementCache::forget(db);
     for (;;) {
         db.close();
-        if (db.open())
+        if (openAny(db, &lastError))
             break;
-        lastError = db.lastError().text().trimmed();
         if (deadline.hasExpired()) {
             if (error)
                 *error = QStringLiteral("the connection to the database server was lost and could not be reopened: %1")

@@ -49,6 +49,13 @@ using SessionStep = std::function<bool(QSqlDatabase db)>;
 void setSessionStep(const QString &connectionName, const QString &key, SessionStep step);
 void clearSessionStep(const QString &connectionName, const QString &key);
 
+// The servers ("name:port") a connection may be opened to, for a cluster
+// listed in the settings; empty for a single server. openAny() and
+// reconnect() try the one the connection was on first, then the others in
+// order.
+void setServers(const QString &connectionName, const QStringList &servers);
+bool openAny(QSqlDatabase db, QString *error = nullptr);
+
 // Marks the connection as inside a transaction (SaveTransaction does this),
 // where a silent reconnect would lose work.
 void setInTransaction(const QString &connectionName, bool inside);

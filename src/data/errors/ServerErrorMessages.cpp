@@ -20,6 +20,8 @@ enum ServerError {
     DataTooLong = 1406,
     RowIsReferenced = 1451,
     NoReferencedRow = 1452,
+    RefusedForConflict = 1213, // a deadlock, or a cluster refusing a change made at the same time elsewhere
+    ServerCutOff = 1047,       // a cluster's server cut off from the others refuses all work
     RaisedByCheck = 1644, // SIGNAL in a trigger or routine: its text is meant for the user
 };
 
@@ -119,6 +121,14 @@ ServerErrorMessage ServerErrorMessages::explain(int number, const QString &text,
         return {QStringLiteral("This record is still used by other records and cannot be deleted"), text};
     case NoReferencedRow:
         return {field + QStringLiteral(" refers to a record that does not exist"), text};
+    case RefusedForConflict:
+        return {QStringLiteral("Another computer was changing the same record at the same moment; nothing was "
+                               "stored. Save it again."),
+                text};
+    case ServerCutOff:
+        return {QStringLiteral("This database server is cut off from the other servers of its cluster; nothing was "
+                               "stored. Restart the program to connect to another server."),
+                text};
     default:
         break;
     }

@@ -52,45 +52,47 @@ BouncedCheque::Outcome BouncedCheque::cancelFees(const std::function<bool(const 
     // (a second run for the same cheque) leaves the counter alone.
     for (int row = 0; row < found.recordCount(); ++row) {
         const QString number = found.valueAt(row, QStringLiteral("MR_NO")).toString();
-        feesql::Transaction transaction(m_db);
-        if (!transaction.begin(error))
-            return Outcome::Failed;
-        QSqlQuery query(m_db);
-        if (!feesql::exec(query, QStringLiteral("SELECT STUDID, NOTERM, ADHOC FROM fee WHERE MR_NO = ? FOR UPDATE"),
-                          {number}, error))
-            return Outcome::Failed;
-        if (!query.next())
-            continue;
-        const QVariant studId = query.value(0);
-        const int noterm = feesql::whole(query.value(1));
-        const int kind = feesql::whole(query.value(2));
-        if (kind == 2)
-            continue; // cancelled already, by an earlier run
-        bool read = false;
-        const QJsonObject before = AuditTrail::rowAsJson(m_db, ReceiptRemoval::receiptAuditColumns(), {number},
-                                                         error, &read);
-        if (!read)
-            return Outcome::Failed;
-        if (kind == 0
-            && !feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = NOTERMS - ? WHERE STUDID = ?"),
-                             {noterm, studId}, error))
-            return Outcome::Failed;
-        if (kind != 2
-            && (!feesql::exec(query, QStringLiteral("UPDATE fee SET ADHOC = 2 WHERE MR_NO = ?"), {number}, error)
-                || !feesql::exec(query, QStringLiteral("UPDATE adhocfee SET paid = 0, mr_no = NULL WHERE mr_no = ?"),
-                                 {number}, error)))
-            return Outcome::Failed;
-        QJsonObject after = before;
-        after.insert(QStringLiteral("ADHOC"), 2);
-        const AuditEntry entry{auditkind::ChequeBounce, number, before, after,
-                               QStringLiteral("Cheque %1 returned unpaid").arg(m_chequeNo)};
-        if (!AuditTrail::record(m_db, entry, error))
-            return Outcome::Failed;
-        const auto cancelled = [number](QSqlDatabase db, QString *checkError) {
-            return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ? AND ADHOC = 2"),
-                                                  {number}, checkError);
+        const auto cancelOne = [&](SaveTransaction &transaction, QString *error) {
+            if (!transaction.begin(error))
+                return false;
+            QSqlQuery query(m_db);
+            if (!feesql::exec(query, QStringLiteral("SELECT STUDID, NOTERM, ADHOC FROM fee WHERE MR_NO = ? FOR UPDATE"),
+                              {number}, error))
+                return false;
+            if (!query.next())
+                return true;
+            const QVariant studId = query.value(0);
+            const int noterm = feesql::whole(query.value(1));
+            const int kind = feesql::whole(query.value(2));
+            if (kind == 2)
+                return true; // cancelled already, by an earlier run
+            bool read = false;
+            const QJsonObject before = AuditTrail::rowAsJson(m_db, ReceiptRemoval::receiptAuditColumns(), {number},
+                                                             error, &read);
+            if (!read)
+                return false;
+            if (kind == 0
+                && !feesql::exec(query, QStringLiteral("UPDATE studmast SET NOTERMS = NOTERMS - ? WHERE STUDID = ?"),
+                                 {noterm, studId}, error))
+                return false;
+            if (kind != 2
+                && (!feesql::exec(query, QStringLiteral("UPDATE fee SET ADHOC = 2 WHERE MR_NO = ?"), {number}, error)
+                    || !feesql::exec(query, QStringLiteral("UPDATE adhocfee SET paid = 0, mr_no = NULL WHERE mr_no = ?"),
+                                     {number}, error)))
+                return false;
+            QJsonObject after = before;
+            after.insert(QStringLiteral("ADHOC"), 2);
+            const AuditEntry entry{auditkind::ChequeBounce, number, before, after,
+                                   QStringLiteral("Cheque %1 returned unpaid").arg(m_chequeNo)};
+            if (!AuditTrail::record(m_db, entry, error))
+                return false;
+            const auto cancelled = [number](QSqlDatabase db, QString *checkError) {
+                return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ? AND ADHOC = 2"),
+                                                      {number}, checkError);
+            };
+            return transaction.commit(error, cancelled);
         };
-        if (!transaction.commit(error, cancelled))
+        if (!SaveTransaction::retried(m_db, cancelOne, error))
             return Outcome::Failed;
     }
     if (m_session)

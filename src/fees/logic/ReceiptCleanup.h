@@ -16,7 +16,9 @@ namespace edvora {
 // server for it. The server drops a connection's locks when the connection
 // ends, however it ends; so lines under a temporary number whose lock
 // nobody holds are abandoned and can go, while those of a receipt still
-// being entered on any computer are left alone.
+// being entered on any computer are left alone. On a cluster of servers the
+// lock is backed by a row naming the server it was taken on (see
+// removeAbandonedOnCluster).
 class ReceiptCleanup {
 public:
     // The lock's name as an SQL expression of the temporary number written
@@ -34,6 +36,12 @@ public:
     // Deletes every line stored under a temporary number that no running
     // program holds; *removed gets the number of lines deleted.
     static bool removeAbandonedLines(QSqlDatabase db, int *removed, QString *error);
+
+private:
+    // On a cluster the named lock is seen only on the server it was taken
+    // on; the holds recorded in edvora_receipt_hold tell the other servers
+    // who works on which number.
+    static bool removeAbandonedOnCluster(QSqlDatabase db, const QString &node, int *removed, QString *error);
 };
 
 } // namespace edvora

@@ -57,7 +57,33 @@ bool ReceiptRemoval::deleteReceipt(QString *error)
 
     QSqlDatabase db = m_tables.database();
     const QString number = fee.value(QStringLiteral("MR_NO")).toString();
-    feesql::Transaction transaction(db);
+    // Run again when a cluster refuses it for a concurrent change of the
+    // same receipt or student (see SaveTransaction).
+    for (int tries = 1;; ++tries) {
+        feesql::Transaction transaction(db);
+        if (removeInTransaction(transaction, number, error))
+            return true;
+        transaction.rollback();
+        if (!transaction.refusedForConflict())
+            return false;
+        // The row may have left the screen's list with the refused delete.
+        fee.refresh();
+        if (!fee.locate(QStringLiteral("MR_NO"), number)) {
+            *error = QStringLiteral("Receipt %1 has been deleted on another computer meanwhile").arg(number);
+            return false;
+        }
+        if (tries == feesql::Transaction::MaxAttempts) {
+            *error = feesql::Transaction::conflictMessage(tries);
+            return false;
+        }
+        feesql::Transaction::pauseBeforeRetry(tries);
+    }
+}
+
+bool ReceiptRemoval::removeInTransaction(SaveTransaction &transaction, const QString &number, QString *error)
+{
+    ReceiptTable &fee = m_tables.tbfee();
+    QSqlDatabase db = m_tables.database();
     if (!transaction.begin(error))
         return false;
     QSqlQuery query(db);
@@ -93,7 +119,8 @@ bool ReceiptRemoval::deleteReceipt(QString *error)
     };
     if (!transaction.commit(error, gone)) {
         // Still stored: show it again.
-        fee.refresh();
+        if (!transaction.refusedForConflict())
+            fee.refresh();
         return false;
     }
     return true;

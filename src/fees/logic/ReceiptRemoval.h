@@ -5,6 +5,7 @@
 namespace edvora {
 
 class ReceiptTables;
+class SaveTransaction;
 
 // Abandoning a receipt being entered and deleting a stored one.
 class ReceiptRemoval {
@@ -28,6 +29,8 @@ public:
     static QString receiptAuditColumns();
 
 private:
+    bool removeInTransaction(SaveTransaction &transaction, const QString &number, QString *error);
+
     ReceiptTables &m_tables;
 };
 

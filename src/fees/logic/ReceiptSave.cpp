@@ -43,39 +43,51 @@ bool ReceiptSave::saveNew()
     if (lines.isEditing() && !lines.post())
         return false;
 
-    QString error;
-    feesql::Transaction transaction(db);
-    if (!transaction.begin(&error)) {
-        fee.reportError(error);
-        return false;
-    }
-    // prepare() runs from the table's beforePost; a refusal there or a
-    // failed insert is reported by the table itself.
-    fee.m_saving = this;
-    const bool stored = fee.storeRow();
-    fee.m_saving = nullptr;
-    if (!stored) {
+    // On a cluster another server may have given the same counter or number
+    // to a receipt at the same moment; the save refused for it is undone
+    // whole and simply runs again (see SaveTransaction). The table commits
+    // through commit() before it counts the row as stored, so a refused
+    // commit leaves the receipt on screen as it was entered.
+    for (int tries = 1;; ++tries) {
+        QString error;
+        feesql::Transaction transaction(db);
+        if (!transaction.begin(&error)) {
+            fee.reportError(error);
+            return false;
+        }
+        // prepare() runs from the table's beforePost; a refusal there, a
+        // failed insert or a failed commit comes back through onError.
+        QString storeError;
+        const auto report = fee.onError;
+        fee.onError = [&storeError](const QString &message) { storeError = message; };
+        fee.m_saving = this;
+        m_transaction = &transaction;
+        m_commitFailed = false;
+        const bool stored = fee.storeRow();
+        m_transaction = nullptr;
+        fee.m_saving = nullptr;
+        fee.onError = report;
+        if (stored)
+            break;
         transaction.rollback();
         restore();
-        return false;
-    }
-    // A commit that lost its connection is checked by the final number: only
-    // a receipt that landed carries it.
-    const QString finalNumber = m_finalNumber;
-    const auto landed = [finalNumber](QSqlDatabase db, QString *checkError) {
-        return feesql::Transaction::rowExists(db, QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ?"), {finalNumber},
-                                              checkError);
-    };
-    if (!transaction.commit(&error, landed)) {
-        // The row is on screen as stored but the database has nothing of it:
-        // the number, counter and marks went back, the lines are under the
-        // temporary number again. Nothing of the receipt may remain.
-        QSqlQuery cleanup(db);
-        feesql::exec(cleanup, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {m_temporaryNumber});
-        ReceiptCleanup::releaseTemporaryNumber(db, m_temporaryNumber);
-        m_tables.session().adhocfee_arr.clear();
-        fee.refresh();
-        fee.reportError(error);
+        const bool conflict = transaction.refusedForConflict();
+        if (conflict && tries < feesql::Transaction::MaxAttempts) {
+            feesql::Transaction::pauseBeforeRetry(tries);
+            continue;
+        }
+        if (m_commitFailed && !conflict) {
+            // The commit failed or its outcome is unknown: the number,
+            // counter and marks went back, the lines are under the temporary
+            // number again. Nothing of the receipt may remain.
+            QSqlQuery cleanup(db);
+            feesql::exec(cleanup, QStringLiteral("DELETE FROM fee_detail WHERE MR_NO = ?"), {m_temporaryNumber});
+            ReceiptCleanup::releaseTemporaryNumber(db, m_temporaryNumber);
+            m_tables.session().adhocfee_arr.clear();
+            fee.cancel();
+            fee.refresh();
+        }
+        fee.reportError(conflict ? feesql::Transaction::conflictMessage(tries) : storeError);
         return false;
     }
 
@@ -173,6 +185,31 @@ bool ReceiptSave::prepare(QString *error)
     // 5. The row goes in under its final number.
     fee.setValue(QStringLiteral("MR_NO"), m_finalNumber);
     return true;
+}
+
+bool ReceiptSave::commit(QString *error)
+{
+    // A commit that lost its connection is checked by the final number and
+    // the temporary one. The number alone is not enough: a save that did not
+    // land gave its number back, and a receipt saved meanwhile on another
+    // computer (through another server of a cluster, or right after the
+    // server restarted) may carry it now. The receipt's lines tell: they
+    // are under the final number if it landed, still under the temporary
+    // one if it did not.
+    const QString finalNumber = m_finalNumber;
+    const QString temporaryNumber = m_temporaryNumber;
+    const QVariant studId = m_tables.tbfee().value(QStringLiteral("STUDID"));
+    const auto landed = [finalNumber, temporaryNumber, studId](QSqlDatabase db, QString *checkError) {
+        return feesql::Transaction::rowExists(
+            db,
+            QStringLiteral("SELECT 1 FROM fee WHERE MR_NO = ? AND STUDID = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM fee_detail WHERE MR_NO = ?)"),
+            {finalNumber, studId, temporaryNumber}, checkError);
+    };
+    if (!m_transaction || m_transaction->commit(error, landed))
+        return true;
+    m_commitFailed = true;
+    return false;
 }
 
 void ReceiptSave::restore()

@@ -8,6 +8,7 @@
 namespace edvora {
 
 class ReceiptTables;
+class SaveTransaction;
 
 // Saving a new receipt. One database transaction holds all of it:
 //  1. a regular receipt (ADHOC 0) moves the student's terms-paid counter on
@@ -39,6 +40,8 @@ public:
     // The steps inside the transaction, before the row is stored (called
     // from the receipt table's beforePost).
     bool prepare(QString *error);
+    // Commits the save once the row is in (the table's beforeStored).
+    bool commit(QString *error);
 
     // The cheque carry-over after a cheque receipt of `total` was saved.
     static void carryCheque(FeeSession &session, const QString &chequeNo, double chequeAmount, int bank, int branch,
@@ -51,6 +54,8 @@ private:
     QString m_temporaryNumber;
     QVariant m_term;
     QString m_finalNumber;
+    SaveTransaction *m_transaction = nullptr;
+    bool m_commitFailed = false;
 };
 
 } // namespace edvora

@@ -52,6 +52,9 @@ ReceiptTables::ReceiptTables(QSqlDatabase db, FeeSession &session, int lateFeeCo
     fee.beforePost = [this](Dataset &, QString *error) {
         return !m_fee->m_saving || m_fee->m_saving->prepare(error);
     };
+    fee.beforeStored = [this](Dataset &, QString *error) {
+        return !m_fee->m_saving || m_fee->m_saving->commit(error);
+    };
 
     Dataset &lines = *m_detail;
     lines.setTable(QStringLiteral("fee_detail"));
