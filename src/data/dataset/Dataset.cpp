@@ -1050,15 +1050,21 @@ bool Dataset::post()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                   .arg(quoted(m_table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
-    // Kept prepared: a screen stores the same shape of row again and again.
-    CachedStatement statement(m_db, sql);
-    QSqlQuery &query = statement.query();
-    if (!statement.exec(values)) {
-        const QString message = serverFailure(query.lastError());
-        fail(message);
-        if (onError)
-            onError(message);
-        return false;
+    QVariant numberedKey;
+    {
+        // Kept prepared: a screen stores the same shape of row again and
+        // again. It is given back before beforeStored, which may commit and
+        // even reopen the connection.
+        CachedStatement statement(m_db, sql);
+        if (!statement.exec(values)) {
+            const QString message = serverFailure(statement.query().lastError());
+            fail(message);
+            if (onError)
+                onError(message);
+            return false;
+        }
+        if (inserting)
+            numberedKey = statement.query().lastInsertId();
     }
     if (beforeStored && !beforeStored(*this, &error)) {
         fail(error);
@@ -1068,10 +1074,9 @@ bool Dataset::post()
     }
     if (inserting) {
         // A key the server numbered (auto increment) comes back into the row.
-        const QVariant id = query.lastInsertId();
         for (int key : keyIndexes())
-            if (row[key].isNull() && id.isValid())
-                row[key] = id;
+            if (row[key].isNull() && numberedKey.isValid())
+                row[key] = numberedKey;
     }
     for (int i = 0; i < m_fieldNames.size(); ++i) {
         if (m_kinds[i] == FieldKind::Deferred && m_modified[i]) {
