@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
 
@@ -309,6 +310,19 @@ void TestClusterFees::installationsStartedTogetherTakeTurns()
     QVERIFY2(fresh.create(QStringLiteral("clusterinit"), &error), qPrintable(error));
     QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("DROP DATABASE c_clusterinit")));
     QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("CREATE DATABASE c_clusterinit")));
+    // The other servers apply the new database a moment later.
+    for (int k = 1; k <= 2; ++k) {
+        const QString name = QStringLiteral("init-wait-%1").arg(k);
+        QDeadlineTimer deadline(20000);
+        bool reached = false;
+        while (!reached && !deadline.hasExpired()) {
+            reached = fresh.newConnection(k, name, &error).isOpen();
+            QSqlDatabase::removeDatabase(name);
+            if (!reached)
+                QThread::msleep(100);
+        }
+        QVERIFY2(reached, qPrintable(error));
+    }
     QStringList errors(2);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int k = 1; k <= 2; ++k) {
