@@ -40,6 +40,12 @@ bool FeeAutoFill::run(QString *error)
         *error = QStringLiteral("Student ID not selected");
         return false;
     }
+    // Without its temporary number (the database could not give one) the
+    // lines would belong to no receipt.
+    if (fee.value(QStringLiteral("MR_NO")).toString().trimmed().isEmpty()) {
+        *error = QStringLiteral("The receipt has no number; cancel it and start a new one");
+        return false;
+    }
     Dataset &lines = m_tables.tbfeeDetail();
     if (lines.isEditing() && !lines.post()) {
         *error = lines.lastError();

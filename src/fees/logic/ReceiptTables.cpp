@@ -1,6 +1,7 @@
 #include "fees/logic/ReceiptTables.h"
 
 #include "core/Clock.h"
+#include "db/SessionKeeper.h"
 #include "fees/logic/FeeSql.h"
 #include "fees/logic/ReceiptCleanup.h"
 #include "fees/logic/ReceiptRemoval.h"
@@ -112,7 +113,11 @@ bool ReceiptTables::showReceipt(const QString &mrNo)
 void ReceiptTables::newReceipt(Dataset &fee)
 {
     QString error;
-    const auto number = feesql::scalar(m_db, QStringLiteral("SELECT get_tmp_mrno()"), {}, &error);
+    auto number = feesql::scalar(m_db, QStringLiteral("SELECT get_tmp_mrno()"), {}, &error);
+    // A connection lost since the last receipt (a server restarted, or a
+    // cluster's server gone) is reopened, and the number asked for again.
+    if (!number && SessionKeeper::ensureAlive(m_db))
+        number = feesql::scalar(m_db, QStringLiteral("SELECT get_tmp_mrno()"), {}, &error);
     if (number) {
         const QString temporary = number->toString().left(14);
         fee.setValue(QStringLiteral("MR_NO"), temporary);
