@@ -685,6 +685,11 @@ void Dataset::close()
 
 bool Dataset::refresh()
 {
+    return reread(true);
+}
+
+bool Dataset::reread(bool freshLookups)
+{
     if (!isActive())
         return open();
     if (isEditing() && !post())
@@ -698,7 +703,8 @@ bool Dataset::refresh()
     if (isPaged()) {
         // The rows around the current one are read again.
         Window window;
-        loadLookups();
+        if (freshLookups)
+            loadLookups();
         const bool ok = m_current >= 0
             ? readAround(keysetOf(m_rows[m_current]), true, &window)
             : readWindow(m_pagingStart == PagingStart::First ? Page::First : Page::Last, true, &window);
@@ -709,7 +715,7 @@ bool Dataset::refresh()
     }
 
     beginResetModel();
-    const bool ok = loadLookups() && loadRows();
+    const bool ok = (!freshLookups || loadLookups()) && loadRows();
     if (!ok)
         m_rows.clear();
     int target = m_rows.isEmpty() ? -1 : 0;
@@ -736,7 +742,8 @@ void Dataset::masterMoved()
         return;
     if (isEditing() && !post())
         cancel();
-    refresh();
+    // The looked-up names stay: the master moving changes none of them.
+    reread(false);
     if (!m_rows.isEmpty() && m_current < 0)
         moveTo(0);
 }

@@ -205,6 +205,8 @@ private:
     QString columnList() const;
     QStringList conditions() const;
     QString selectStatement() const;
+    // refresh(), with the looked-up values read afresh or kept.
+    bool reread(bool freshLookups);
     QString pageStatement(Page page, const Row &edge, QHash<QString, QVariant> *binds) const;
     bool readRows(const QString &sql, const QHash<QString, QVariant> &extraBinds, bool defineFields, QVector<Row> *rows);
     bool loadRows();
