@@ -136,6 +136,15 @@ ConnectionParams LocalServer::connectionParams(const QString &database) const
 
 bool LocalServer::writeConfig(const Options &options, QString *error) const
 {
+    // A server's temporary tables live in its own folder: at start a server
+    // removes every temporary table it finds in its temporary folder, and in
+    // a shared /tmp those would be other servers' tables in use.
+    const QString tmpDir = m_baseDir + QStringLiteral("/tmp");
+    if (!QDir().mkpath(tmpDir)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(tmpDir);
+        return false;
+    }
     QStringList lines{
         QStringLiteral("# Written by edvora-admin at every start; edit the options there, not here."),
         QStringLiteral("[mysqld]"),
@@ -143,6 +152,7 @@ bool LocalServer::writeConfig(const Options &options, QString *error) const
         QStringLiteral("socket=%1").arg(socketPath()),
         QStringLiteral("pid-file=%1").arg(pidFile()),
         QStringLiteral("log-error=%1").arg(logFile()),
+        QStringLiteral("tmpdir=%1").arg(tmpDir),
         QStringLiteral("lower_case_table_names=1"),
         QStringLiteral("character-set-server=utf8mb4"),
         QStringLiteral("collation-server=utf8mb4_unicode_ci"),
