@@ -8,20 +8,62 @@
 // "Bare" is the same statements sent straight to the server in the same run,
 // so a ratio says how much the program adds, whatever the machine.
 
+#include "db/ConnectionParams.h"
+#include "db/LocalServer.h"
+
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QVector>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace benchsupport {
+
+// A throw-away database server in a temporary folder with one empty
+// database, stopped and removed when it goes.
+class BenchServer {
+public:
+    BenchServer() = default;
+    BenchServer(const BenchServer &) = delete;
+    BenchServer &operator=(const BenchServer &) = delete;
+    ~BenchServer()
+    {
+        if (m_server)
+            m_server->stop(nullptr);
+    }
+
+    // False with the reason when the server or the database cannot be had.
+    bool start(const QString &database, QString *error)
+    {
+        auto server = std::make_unique<edvora::LocalServer>(m_folder.filePath(QStringLiteral("server")));
+        edvora::LocalServer::Options options;
+        options.port = 0;
+        options.durable = false;
+        if (!server->start(options, error)) {
+            *error = QStringLiteral("cannot start a database server: ") + *error;
+            return false;
+        }
+        m_server = std::move(server);
+        m_params = m_server->connectionParams(database);
+        return edvora::ensureDatabase(m_params, error);
+    }
+
+    const edvora::ConnectionParams &params() const { return m_params; }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<edvora::LocalServer> m_server;
+    edvora::ConnectionParams m_params;
+};
 
 inline void say(const QString &line)
 {

@@ -87,26 +87,14 @@ int main(int argc, char *argv[])
     const int students = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
     const int runs = 7;
 
-    QTemporaryDir folder;
-    LocalServer server(folder.filePath(QStringLiteral("server")));
-    LocalServer::Options options;
-    options.port = 0;
-    options.durable = false;
+    QTemporaryDir folder; // templates and the files written
+    BenchServer server;
     QString error;
-    if (!server.start(options, &error)) {
-        say(QStringLiteral("cannot start a database server: ") + error);
-        return 1;
-    }
-    struct Stop {
-        LocalServer &server;
-        ~Stop() { server.stop(nullptr); }
-    } stop{server};
-
-    const ConnectionParams params = server.connectionParams(QStringLiteral("bench_exams"));
-    if (!ensureDatabase(params, &error)) {
+    if (!server.start(QStringLiteral("bench_exams"), &error)) {
         say(error);
         return 1;
     }
+    const ConnectionParams params = server.params();
     QSqlDatabase db = openConnection(params, QStringLiteral("bench"), &error);
     if (!db.isOpen()) {
         say(error);

@@ -69,26 +69,13 @@ int main(int argc, char *argv[])
     const int students = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
     const int years = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
 
-    QTemporaryDir folder;
-    LocalServer server(folder.filePath(QStringLiteral("server")));
-    LocalServer::Options options;
-    options.port = 0;
-    options.durable = false;
+    BenchServer server;
     QString error;
-    if (!server.start(options, &error)) {
-        say(QStringLiteral("cannot start a database server: ") + error);
-        return 1;
-    }
-    struct Stop {
-        LocalServer &server;
-        ~Stop() { server.stop(nullptr); }
-    } stop{server};
-
-    const ConnectionParams params = server.connectionParams(QStringLiteral("bench_startup"));
-    if (!ensureDatabase(params, &error)) {
+    if (!server.start(QStringLiteral("bench_startup"), &error)) {
         say(error);
         return 1;
     }
+    const ConnectionParams params = server.params();
     {
         QSqlDatabase db = openConnection(params, QStringLiteral("setup"), &error);
         const SchemaInstaller installer(db);

@@ -39,26 +39,14 @@ int main(int argc, char *argv[])
     const int days = 6, periods = 8, teachers = 60, subjects = 40;
     const int runs = 9;
 
-    QTemporaryDir folder;
-    LocalServer server(folder.filePath(QStringLiteral("server")));
-    LocalServer::Options options;
-    options.port = 0;
-    options.durable = false;
+    QTemporaryDir folder; // the settings file
+    BenchServer server;
     QString error;
-    if (!server.start(options, &error)) {
-        say(QStringLiteral("cannot start a database server: ") + error);
-        return 1;
-    }
-    struct Stop {
-        LocalServer &server;
-        ~Stop() { server.stop(nullptr); }
-    } stop{server};
-
-    const ConnectionParams params = server.connectionParams(QStringLiteral("bench_timetable"));
-    if (!ensureDatabase(params, &error)) {
+    if (!server.start(QStringLiteral("bench_timetable"), &error)) {
         say(error);
         return 1;
     }
+    const ConnectionParams params = server.params();
     QSqlDatabase db = openConnection(params, QStringLiteral("bench"), &error);
     if (!db.isOpen() || !SchemaInstaller(db).install(&error)) {
         say(error);
