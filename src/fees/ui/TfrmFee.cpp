@@ -293,15 +293,12 @@ void TfrmFee::activate()
     feeui::showErrorsOver(m_tables->tbfee(), this);
     feeui::showErrorsOver(m_tables->tbfeeDetail(), this);
 
-    // The lists offer the students on the roll only while the screen is open.
-    Dataset &students = m_data.datasets().studmast();
-    students.close();
-    students.setFilter(QStringLiteral("NSO=0"));
-    m_admNo->setSource(&students, QStringLiteral("STUDID"), QStringLiteral("ADMNO"));
-    m_name->setSource(&students, QStringLiteral("STUDID"), QStringLiteral("NAME"));
+    // The lists offer the students on the roll while the screen is open,
+    // read for the lists alone (not the whole register).
     QString error;
-    if (!students.open())
-        error = students.lastError();
+    m_admNo->setQuery(db, QStringLiteral("SELECT STUDID, ADMNO FROM studmast WHERE NSO = 0 ORDER BY STUDID"), &error);
+    if (error.isEmpty())
+        m_name->setQuery(db, QStringLiteral("SELECT STUDID, NAME FROM studmast WHERE NSO = 0"), &error);
     if (error.isEmpty())
         m_bank->setQuery(db, QStringLiteral("SELECT BCODE, DESCR FROM bmast ORDER BY DESCR"), &error);
     if (error.isEmpty())
@@ -331,9 +328,8 @@ void TfrmFee::deactivate()
         m_tables->close();
     attach(false);
     m_tables.reset();
-    Dataset &students = m_data.datasets().studmast();
-    students.close();
-    students.setFilter(QString());
+    m_admNo->setItems({});
+    m_name->setItems({});
 }
 
 void TfrmFee::attach(bool on)
