@@ -342,6 +342,13 @@ private:
             m_grid[size_t(lesson.classIndex) * m_slots + bestSlot] = id;
             take(id, bestSlot, +1);
         }
+        recount();
+    }
+
+    // The breaches of the whole week counted afresh (and the clashing cells
+    // noted) after the grid was filled or put back.
+    void recount()
+    {
         m_hard = 0;
         m_soft = 0;
         for (size_t t = 0; t < m_teacherIds.size(); ++t) {
@@ -368,22 +375,10 @@ private:
         for (size_t cell = 0; cell < m_grid.size(); ++cell)
             if (m_grid[cell] >= 0)
                 take(m_grid[cell], int(cell % m_slots), +1);
-        m_hard = 0;
-        m_soft = 0;
         for (int key : m_conflicts)
             m_conflictPos[key] = -1;
         m_conflicts.clear();
-        for (size_t t = 0; t < m_teacherIds.size(); ++t) {
-            for (int s = 0; s < m_slots; ++s) {
-                m_hard += hardAt(int(t), s);
-                noteConflict(int(t), s);
-            }
-            for (int d = 0; d < m_days; ++d)
-                m_soft += teacherDayCost(int(t), d);
-        }
-        for (int n = 0; n < m_input.needs.size(); ++n)
-            for (int d = 0; d < m_days; ++d)
-                m_soft += needDayCost(n, d);
+        recount();
     }
 
     // A cell to move: one with a hard breach while there is one, else one
